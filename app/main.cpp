@@ -1,0 +1,27 @@
+// campus: the game's executable.
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "engine/app/cli.h"
+#include "engine/app/engine.h"
+#include "engine/app/engine_setup.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
+int main(int argc, char** argv) {
+  eng::CommandLine cli;
+  std::string error;
+  if (!eng::parseCommandLine(argc, argv, cli, error)) {
+    std::cerr << "campus: " << error << "\n" << eng::commandLineHelp();
+    return 2;
+  }
+  if (cli.help) {
+    std::cout << eng::commandLineHelp();
+    return 0;
+  }
+  if (!cli.dataDir.empty()) eng::setDataFolder(cli.dataDir);
+  if (!cli.assetsDir.empty()) eng::setAssetsFolder(cli.assetsDir);
+  return eng::runEngine(cli);
+}

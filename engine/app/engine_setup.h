@@ -1,0 +1,26 @@
+#pragma once
+// Start-up shared by the executable and the tests: registers the engine's
+// component types and runs an engine from a command line.
+#include <functional>
+
+#include "engine/app/cli.h"
+
+namespace eng {
+
+class Engine;
+
+// Registers every component type of the engine layer (idempotent).
+void registerEngineComponents();
+
+// A hook that registers the game's own types and services; runs before the
+// first scene loads.
+using GameSetup = std::function<void(Engine&)>;
+
+// Builds an engine from the command line, loads the scene and runs it until
+// the time or frame limit, or until quit. Returns the process exit code.
+int runEngine(const CommandLine& cli, const GameSetup& gameSetup = nullptr);
+
+// The scene a run loads when none is named.
+const char* defaultSceneName();
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#include "engine/math/vector.h"
+
+namespace eng {
+
+Vector3 smoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float deltaTime, float maxSpeed) {
+  smoothTime = std::fmax(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const Vector3 change = Vector3::clampMagnitude(current - target, maxSpeed * smoothTime);
+  const Vector3 temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * decay;
+  Vector3 result = (current - change) + (change + temp) * decay;
+  // Passing the target would make the follower swing back: stop on it instead.
+  if (Vector3::dot(target - current, result - target) > 0.0f) {
+    result = target;
+    velocity = Vector3::zero();
+  }
+  return result;
+}
+
+}  // namespace eng

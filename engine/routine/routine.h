@@ -1,0 +1,221 @@
+#pragma once
+// Resumable routines on C++20 coroutines.
+//
+// A function returning Routine is a routine. Calling it creates the routine
+// and runs none of its steps; Behaviour::startRoutine (or RoutineRunner::start)
+// runs its first step at once, in the caller's frame and call stack, up to its
+// first wait. A member routine of a Behaviour belongs to that behaviour; any
+// other routine belongs to the behaviour that starts it.
+//
+// Waits (co_await one of them):
+//   nextFrame()          resumes in the routine phase of the next frame
+//   frames(n)            ... n frames later (n <= 0 acts as 1)
+//   seconds(s)           after s seconds of scaled time (never while timeScale is 0)
+//   realSeconds(s)       after s seconds of unscaled time
+//   until(pred)          in the first routine phase where pred() holds (checked once a frame;
+//                        pred runs first in the frame after the wait began)
+//   endOfFrame()         at the end of the current frame (after drawing)
+//   nextPhysicsStep()    after the next physics step
+//   co_await routine     runs another routine to its end as a nested step; the outer one
+//                        resumes in the same frame and call chain the inner one ends,
+//                        seeing what it wrote. An inner routine that ends without waiting
+//                        lets the outer one go on without a pause.
+//
+// Stopping. stop() and Behaviour::stopAllRoutines() mark routines stopped and
+// may be called from anywhere, the stopped routine itself included: a running
+// step continues to its next wait and is then not resumed. Stopping an outer
+// routine stops the inner one it waits on. The runner lets go of stopped and
+// finished routines at a safe point between steps; a routine's frame (and so
+// its locals' destructors, scope guards included) is destroyed when the last
+// Routine handle to it is gone, never while it runs. A stopped routine whose
+// handle is still held can be started again: it resumes at once after the
+// wait it stopped in. Destroying or deactivating the owner's object stops its
+// routines.
+//
+// g++ 12 faults to avoid in routine bodies (they corrupt memory):
+//   - no coroutine lambdas with captures (write a member routine with value parameters);
+//   - no co_await inside a braced initialiser, an initializer list, a ternary or a
+//     structured binding: await into a named local first;
+//   - routine parameters are copied into the frame: pass by value, never by reference.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/handle.h"
+
+namespace eng {
+
+class Behaviour;
+class RoutineRunner;
+
+enum class WaitKind { None, Frames, Seconds, RealSeconds, Until, EndOfFrame, PhysicsStep, Child };
+
+class Routine;
+
+namespace detail {
+struct RoutinePromise;
+
+struct RoutineState {
+  std::coroutine_handle<RoutinePromise> handle;
+  Ref<Behaviour> owner;
+  bool hasOwner = false;  // an owner was set (even if it is gone now)
+  std::string name;
+  WaitKind wait = WaitKind::None;
+  std::int64_t targetFrame = 0;
+  double targetTime = 0;
+  std::function<bool()> predicate;
+  std::weak_ptr<RoutineState> parent;  // the outer routine waiting on this one
+  std::weak_ptr<RoutineState> child;   // the inner routine this one waits on
+  bool started = false;
+  bool stopped = false;
+  bool finished = false;
+  bool running = false;
+  bool scheduled = false;  // held by the runner's active list
+  RoutineRunner* runner = nullptr;
+
+  RoutineState() = default;
+  RoutineState(const RoutineState&) = delete;
+  RoutineState& operator=(const RoutineState&) = delete;
+  ~RoutineState();
+};
+
+Behaviour* asBehaviour(Behaviour& b);
+
+struct RoutinePromise {
+  RoutineState* state = nullptr;
+  std::weak_ptr<RoutineState> self;
+  Behaviour* creator = nullptr;
+
+  RoutinePromise() = default;
+  // A member routine of a behaviour belongs to it.
+  template <class Self, class... Args>
+    requires std::is_base_of_v<Behaviour, std::remove_cvref_t<Self>>
+  RoutinePromise(Self& self, Args&...) : creator(asBehaviour(self)) {}
+  template <class First, class... Args>
+  RoutinePromise(First&, Args&...) {}
+
+  Routine get_return_object();
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  std::suspend_always final_suspend() noexcept { return {}; }
+  void return_void() {}
+  void unhandled_exception();
+};
+}  // namespace detail
+
+// A shared handle to a routine. Copies name the same routine.
+class Routine {
+ public:
+  using promise_type = detail::RoutinePromise;
+
+  Routine() = default;
+  explicit Routine(std::shared_ptr<detail::RoutineState> state) : state_(std::move(state)) {}
+
+  bool valid() const { return state_ != nullptr; }
+  explicit operator bool() const { return valid(); }
+  bool started() const { return state_ && state_->started; }
+  bool finished() const { return state_ && state_->finished; }
+  bool stopped() const { return state_ && state_->stopped; }
+  // Started, not finished and not stopped.
+  bool alive() const { return state_ && state_->started && !state_->finished && !state_->stopped; }
+  void stop();
+
+  // A label for the live-routine listing.
+  Routine& named(std::string name);
+  const std::string& name() const;
+
+  friend bool operator==(const Routine& a, const Routine& b) { return a.state_ == b.state_; }
+
+  // co_await on a routine: the nested step.
+  struct ChildAwaiter {
+    std::shared_ptr<detail::RoutineState> child;
+    bool await_ready() const noexcept;
+    bool await_suspend(std::coroutine_handle<detail::RoutinePromise> outer);
+    void await_resume() const noexcept {}
+  };
+  ChildAwaiter operator co_await() const { return ChildAwaiter{state_}; }
+
+  const std::shared_ptr<detail::RoutineState>& state() const { return state_; }
+
+ private:
+  std::shared_ptr<detail::RoutineState> state_;
+};
+
+// The wait awaitables.
+struct WaitAwaiter {
+  WaitKind kind;
+  std::int64_t frames = 0;
+  double seconds = 0;
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<detail::RoutinePromise> h);
+  void await_resume() const noexcept {}
+};
+
+WaitAwaiter nextFrame();
+WaitAwaiter frames(int n);
+WaitAwaiter seconds(double s);
+WaitAwaiter realSeconds(double s);
+WaitAwaiter until(std::function<bool()> predicate);
+WaitAwaiter endOfFrame();
+WaitAwaiter nextPhysicsStep();
+
+// Steps every started routine of one engine. The engine's frame calls the
+// resume* functions in its phases; game code uses Behaviour::startRoutine.
+class RoutineRunner {
+ public:
+  RoutineRunner() = default;
+  ~RoutineRunner();
+
+  // Starts (or restarts a stopped) routine and runs its first step now.
+  // Returns false for an empty, finished or ownerless-and-orphaned routine.
+  bool start(const Routine& routine, Behaviour* owner);
+
+  // Frame phases.
+  void beginFrame(std::int64_t frameIndex, double time, double unscaledTime);
+  void resumeFrameWaits();    // frames, seconds, real seconds, predicates
+  void resumeEndOfFrame();
+  void resumePhysicsStep();
+  // Lets go of finished and stopped routines. Only between steps.
+  void collect();
+
+  // Stops every routine whose owner is `owner`.
+  void stopAll(Behaviour* owner);
+  // Stops every routine of this runner (scene unload).
+  void stopEverything();
+
+  std::size_t activeCount() const;
+  struct Listing {
+    std::string owner;
+    std::string name;
+    WaitKind wait;
+  };
+  // Debug listing of the live routines.
+  std::vector<Listing> list() const;
+
+  std::int64_t frameIndex() const { return frame_; }
+  std::int64_t physicsPassCount() const { return physicsPass_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+
+  // Internal: resumes `state` and then every outer routine whose inner one ended.
+  void resumeChain(std::shared_ptr<detail::RoutineState> state);
+
+ private:
+  void resumeWhere(bool (*ready)(const detail::RoutineState&, const RoutineRunner&));
+
+  std::vector<std::shared_ptr<detail::RoutineState>> active_;
+  std::int64_t frame_ = 0;
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  std::int64_t physicsPass_ = 0;
+};
+
+// The runner of the current engine (set by Engine).
+RoutineRunner& routineRunner();
+void setRoutineRunner(RoutineRunner* runner);
+
+}  // namespace eng

@@ -1,0 +1,129 @@
+#pragma once
+// Components and behaviours: what an object carries.
+//
+// A Component is data on one SceneObject (colliders, renderers, the game's
+// records). A Behaviour is a component with steps. The engine calls, per
+// behaviour:
+//   onCreate()       first step: when its object first exists active. For the
+//                    objects of a loaded scene every onCreate runs before any
+//                    onStart; for an instantiated object it runs inside
+//                    instantiate, before instantiate returns.
+//   onEnable()       after onCreate, and whenever it becomes enabled and active again.
+//   onStart()        second step, once, deferred to just before the behaviour's
+//                    first physics or per-frame step, so that a spawner can set
+//                    fields between instantiate and it.
+//   onFrame()        per-frame step;  onLateFrame() late step;  onPhysicsStep() physics step.
+//   onDisable()      when disabled, deactivated or destroyed.
+//   onDestroy()      when destroyed (end of frame, or scene unload).
+//   contact hooks    filled by the physics service, once per physics step for "stay".
+//   onIK(layer)      the animation IK pass, after poses and before late steps.
+//   onWillDraw()     when a renderer of its object is inside the main camera's view.
+//   onGui()          immediate-mode GUI, once a frame after drawing.
+//   onQuit(), onPause(paused)   application hooks.
+// Steps run only for behaviours that are enabled, on active objects, past onStart.
+// `enabled` gates the steps only: disabling a behaviour keeps its routines;
+// deactivating its object stops them.
+//
+// Scene-settable fields are declared once in fields(); the scene loader, the
+// cloner and the record writers all use that list.
+#include <string>
+#include <string_view>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/handle.h"
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class FieldVisitor;
+class Collider;
+struct Collision;
+
+class Component : public Handled {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  // The registered type name ("Main", "BoxCollider"), or "Component" for an
+  // unregistered type.
+  std::string typeName() const;
+
+  virtual void fields(FieldVisitor&) {}
+
+  // Components that are not behaviours may still react to their object's
+  // activation (renderers leave the draw list, colliders leave the physics world).
+  virtual void onAttach() {}
+  virtual void onObjectActiveChanged(bool /*activeInHierarchy*/) {}
+  virtual void onDetach() {}
+
+  bool destroyPending() const { return destroyPending_; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  bool destroyPending_ = false;
+};
+
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  ~Behaviour() override = default;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an active object and not being destroyed.
+  bool isActiveAndEnabled() const;
+
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onIK(int /*layer*/) {}
+  virtual void onWillDraw() {}
+  virtual void onGui() {}
+  virtual void onQuit() {}
+  virtual void onPause(bool /*paused*/) {}
+
+  // Routines. startRoutine runs the first step now and returns the routine.
+  Routine startRoutine(Routine routine);
+  void stopRoutine(Routine& routine) { routine.stop(); }
+  void stopAllRoutines();
+
+  // Delayed calls of methods registered by name for this behaviour's type
+  // (ComponentRegistry). Times are scaled seconds; they run in the routine
+  // phase. Destroying the behaviour cancels them. An unknown name logs once.
+  void invoke(std::string_view method, float delay);
+  void invokeRepeating(std::string_view method, float delay, float rate);
+  void cancelInvoke();
+  void cancelInvoke(std::string_view method);
+  bool isInvoking() const;
+  bool isInvoking(std::string_view method) const;
+
+  bool created() const { return created_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+};
+
+}  // namespace eng

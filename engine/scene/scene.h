@@ -1,0 +1,158 @@
+#pragma once
+// The scene: owner of every object, the step lists and the look-ups by path,
+// name and tag.
+//
+// Order. Root objects and children keep their stored order; "scene order" is
+// depth-first over the roots in order. Behaviours are stepped in the order
+// they were attached, which is scene order for loaded data, so every run
+// steps them identically.
+//
+// Look-ups:
+//   find("/A/B/C") or find("A/B/C")   path from a root; every object on the path
+//                                     must be active (a panel is shown before its
+//                                     children are looked up)
+//   find("Name")                      (no slash) the first active object of that
+//                                     name anywhere, in scene order
+//   findWithTag / findAllWithTag      active objects, scene order
+//   findAnyPath("/A/B")               path from a root, inactive objects included
+//
+// Templates are data files under assets/templates/, instantiated by resource
+// path ("Tavinel/npc", "hats/XmasHat"; UTF-8 allowed). Copies are named
+// "<name>(Clone)". Instantiation runs the copies' onCreate/onEnable before it
+// returns; onStart waits for the next step. A missing template returns nullptr
+// and logs "template not found: <path>".
+//
+// Destruction is deferred to the end of the frame (optionally by a delay in
+// scaled seconds); it destroys the children too and stops the objects'
+// routines and delayed calls.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/object.h"
+
+namespace eng {
+
+class Engine;
+class TemplateLibrary;
+
+struct InvokeEntry {
+  Ref<Behaviour> target;
+  std::string method;
+  double dueTime;
+  float rate;  // > 0: repeating
+  bool cancelled = false;
+};
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine, std::string name = "untitled");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+
+  // A new empty, active object (no components), as a root or under `parent`.
+  SceneObject* createObject(std::string name, Transform* parent = nullptr);
+
+  const std::vector<Transform*>& roots() const { return roots_; }
+  SceneObject* find(std::string_view pathOrName) const;
+  SceneObject* findAnyPath(std::string_view path) const;
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // Every live object, scene order (inactive included).
+  std::vector<SceneObject*> allObjects() const;
+  template <class T>
+  std::vector<T*> findAllComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (SceneObject* o : allObjects())
+      if (includeInactive || o->activeInHierarchy())
+        for (T* c : o->getComponents<T>()) out.push_back(c);
+    return out;
+  }
+
+  // Templates and copies.
+  SceneObject* instantiate(std::string_view templatePath, Transform* parent = nullptr);
+  SceneObject* instantiate(std::string_view templatePath, const Vector3& position, const Quaternion& rotation,
+                           Transform* parent = nullptr);
+  SceneObject* instantiate(SceneObject& original, Transform* parent = nullptr);
+  SceneObject* instantiate(SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                           Transform* parent = nullptr);
+  bool templateExists(std::string_view templatePath) const;
+
+  void destroy(SceneObject* object, float delaySeconds = 0);
+  void destroy(Component* component, float delaySeconds = 0);
+
+  // Delayed calls (Behaviour::invoke).
+  void addInvoke(Behaviour& target, std::string method, float delay, float rate);
+  void cancelInvokes(const Behaviour& target, std::string_view method = {});
+  bool isInvoking(const Behaviour& target, std::string_view method = {}) const;
+
+  // Frame phases, called by Engine::frame in its order.
+  void runPendingStarts();
+  void stepPhysics();
+  void stepFrame();
+  void runInvokes(double now);
+  void stepIK(int layer);
+  void stepLate();
+  void stepGui();
+  void stepWillDraw(const std::vector<SceneObject*>& visible);
+  void runDestroys(double now);
+  void broadcastQuit();
+  void broadcastPause(bool paused);
+  // Calls `fn` on every behaviour that takes steps now (enabled, active, started).
+  void forEachSteppedBehaviour(const std::function<void(Behaviour&)>& fn);
+
+  // Loading. A loaded scene file fills this scene (whose objects must be empty).
+  bool loadFromFile(std::string_view sceneName);
+  bool loadFromText(std::string_view jsonText, std::string_view sourceName);
+  // Tears everything down (onDisable/onDestroy), as a scene unload does.
+  void clear();
+
+  // Internal to the loader and the objects.
+  void beginLoading() { ++loading_; }
+  void endLoading() { --loading_; }
+  bool loading() const { return loading_ > 0; }
+  void awaken(SceneObject& object);  // onCreate/onEnable for an active subtree
+  void registerBehaviour(Behaviour& b);
+  void behaviourBecameActive(Behaviour& b);
+  void behaviourBecameInactive(Behaviour& b, bool stopRoutines);
+  void addRoot(Transform& t, int index = -1);
+  void removeRoot(Transform& t);
+  TemplateLibrary& templates() const { return *templates_; }
+  std::size_t objectCount() const { return objects_.size(); }
+
+ private:
+  void destroyNow(SceneObject* object);
+  void teardown(SceneObject& object);
+  void compactBehaviours();
+  SceneObject* findPath(std::string_view path, bool activeOnly) const;
+
+  Engine& engine_;
+  std::string name_;
+  std::vector<Transform*> roots_;
+  std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<InvokeEntry> invokes_;
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    Ref<Component> component;
+    double dueTime;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  int loading_ = 0;
+  bool behavioursDirty_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace eng
