@@ -86,19 +86,21 @@ constexpr float smoothStep(float from, float to, float t) {
 // between calls (start it at zero); maxSpeed caps the speed in units per
 // second. Call once per step with that step's deltaTime.
 inline float smoothDamp(float current, float target, float& velocity, float smoothTime,
-                        float deltaTime,
-                        float maxSpeed = std::numeric_limits<float>::infinity()) {
+                        float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity()) {
   smoothTime = std::fmax(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
-  // Pade-style approximation of exp(-x), accurate for the small x of a frame.
+  // A cubic approximation of exp(-x), close for the small x of one frame.
   const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
   const float maxChange = maxSpeed * smoothTime;
   const float change = clamp(current - target, -maxChange, maxChange);
   const float temp = (velocity + omega * change) * deltaTime;
   velocity = (velocity - omega * temp) * decay;
   float result = (current - change) + (change + temp) * decay;
-  if ((target - current > 0.0f) == (result > target)) {
+  // Landing on the target counts as passing it: the leftover speed would
+  // otherwise carry the value on beyond it on the next step.
+  const float before = target - current;
+  if (before != 0.0f && before * (result - target) >= 0.0f) {
     result = target;
     velocity = 0.0f;
   }

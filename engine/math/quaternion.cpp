@@ -58,9 +58,9 @@ Quaternion Quaternion::euler(float x, float y, float z) {
 
 Quaternion Quaternion::lookRotation(const Vector3& forward, const Vector3& up) {
   const Vector3 f = forward.normalized();
-  if (f.sqrMagnitude() == 0.0f) return identity();
   const Vector3 right = Vector3::cross(up.normalized(), f);
   const float rightLength = right.magnitude();
+  // Forward along up (or zero, which fromToRotation turns into the identity).
   if (rightLength < 1e-5f) return fromToRotation(Vector3::forward(), f);
   const Vector3 r = right / rightLength;
   return fromBasis(r, Vector3::cross(f, r), f);
@@ -99,8 +99,9 @@ Quaternion Quaternion::slerpUnclamped(const Quaternion& a, const Quaternion& b, 
     wb = std::sin(t * theta) / s;
   }
   wb *= flip;
-  return Quaternion{static_cast<float>(a.x * wa + b.x * wb), static_cast<float>(a.y * wa + b.y * wb),
-                    static_cast<float>(a.z * wa + b.z * wb), static_cast<float>(a.w * wa + b.w * wb)}
+  return Quaternion{
+      static_cast<float>(a.x * wa + b.x * wb), static_cast<float>(a.y * wa + b.y * wb),
+      static_cast<float>(a.z * wa + b.z * wb), static_cast<float>(a.w * wa + b.w * wb)}
       .normalized();
 }
 

@@ -12,8 +12,10 @@ Vector3 smoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
   const Vector3 temp = (velocity + change * omega) * deltaTime;
   velocity = (velocity - temp * omega) * decay;
   Vector3 result = (current - change) + (change + temp) * decay;
-  // Passing the target would make the follower swing back: stop on it instead.
-  if (Vector3::dot(target - current, result - target) > 0.0f) {
+  // Passing the target, or landing on it with speed left, would make the
+  // follower swing back: stop on it instead.
+  const Vector3 before = target - current;
+  if (before.sqrMagnitude() > 0.0f && Vector3::dot(before, result - target) >= 0.0f) {
     result = target;
     velocity = Vector3::zero();
   }

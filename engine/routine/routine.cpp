@@ -171,6 +171,7 @@ bool RoutineRunner::start(const Routine& routine, Behaviour* owner) {
     logWarning("routine " + s->name + " not started: its owner is gone");
     return false;
   }
+  if (!s->started) everStarted_.push_back(s);
   s->runner = this;
   s->stopped = false;
   if (!s->scheduled) {
@@ -280,6 +281,22 @@ void RoutineRunner::collect() {
 void RoutineRunner::stopAll(Behaviour* owner) {
   for (auto& s : active_)
     if (s->hasOwner && s->owner == owner) stopChain(*s);
+}
+
+void RoutineRunner::releaseOwner(Behaviour* owner) {
+  stopAll(owner);
+  std::vector<std::shared_ptr<RoutineState>> doomed;
+  for (auto& weak : everStarted_)
+    if (auto s = weak.lock(); s && s->hasOwner && s->owner == owner && !s->running && s->handle) doomed.push_back(s);
+  for (auto& s : doomed) {
+    s->stopped = true;
+    s->finished = true;
+    auto h = s->handle;
+    s->handle = nullptr;
+    h.destroy();
+  }
+  everStarted_.erase(std::remove_if(everStarted_.begin(), everStarted_.end(), [](const auto& w) { return w.expired(); }),
+                     everStarted_.end());
 }
 
 void RoutineRunner::stopEverything() {

@@ -29,8 +29,8 @@
 // its locals' destructors, scope guards included) is destroyed when the last
 // Routine handle to it is gone, never while it runs. A stopped routine whose
 // handle is still held can be started again: it resumes at once after the
-// wait it stopped in. Destroying or deactivating the owner's object stops its
-// routines.
+// wait it stopped in. Deactivating the owner's object stops its routines;
+// destroying it also destroys their frames at once, held or not.
 //
 // g++ 12 faults to avoid in routine bodies (they corrupt memory):
 //   - no coroutine lambdas with captures (write a member routine with value parameters);
@@ -184,6 +184,10 @@ class RoutineRunner {
 
   // Stops every routine whose owner is `owner`.
   void stopAll(Behaviour* owner);
+  // The owner is going away: stops its routines and destroys their frames now,
+  // while the owner still exists, even where a handle is still held (such a
+  // handle then reads finished).
+  void releaseOwner(Behaviour* owner);
   // Stops every routine of this runner (scene unload).
   void stopEverything();
 
@@ -208,7 +212,8 @@ class RoutineRunner {
   void resumeWhere(bool (*ready)(const detail::RoutineState&, const RoutineRunner&));
 
   std::vector<std::shared_ptr<detail::RoutineState>> active_;
-  std::int64_t frame_ = 0;
+  std::vector<std::weak_ptr<detail::RoutineState>> everStarted_;
+  std::int64_t frame_ = -1;  // the frame running now, or the last one run; -1 before the first
   double time_ = 0;
   double unscaledTime_ = 0;
   std::int64_t physicsPass_ = 0;

@@ -184,7 +184,7 @@ Transform* Transform::find(std::string_view path) const {
     if (part.empty()) continue;
     const Transform* next = nullptr;
     for (const Transform* c : cur->children_)
-      if (c->owner_.name() == part && !c->owner_.destroyPending()) {
+      if (c->owner_.name() == part) {
         next = c;
         break;
       }

@@ -7,8 +7,8 @@
 // degrees, in the engine's left-handed y-up frame (engine/math/quaternion.h).
 //
 // The Scene owns every object; game code keeps Ref<SceneObject> across frames.
-// A destroyed object stays findable until the end of the frame, then every
-// Ref to it reads as none.
+// A destroyed object (or component) stays findable until the end of the
+// frame, then every Ref to it reads as none.
 //
 // Look-ups on an object (all by exact name unless said otherwise):
 //   transform().find("a/b")   relative path, inactive children included
@@ -158,16 +158,14 @@ class SceneObject : public Handled {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (!c->destroyPending())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (!c->destroyPending())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>

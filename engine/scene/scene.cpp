@@ -56,7 +56,7 @@ SceneObject* walkPath(const Transform& from, std::string_view rest, bool activeO
   // path resolves wins.
   for (const Transform* c : from.children()) {
     const SceneObject& o = c->gameObject();
-    if (o.name() != part || o.destroyPending()) continue;
+    if (o.name() != part) continue;
     if (activeOnly && !o.activeInHierarchy()) continue;
     if (SceneObject* hit = walkPath(*c, tail, activeOnly)) return hit;
   }
@@ -80,7 +80,7 @@ SceneObject* Scene::findPath(std::string_view path, bool activeOnly) const {
   const std::string_view tail = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (const Transform* r : roots_) {
     const SceneObject& o = r->gameObject();
-    if (o.name() != first || o.destroyPending()) continue;
+    if (o.name() != first) continue;
     if (activeOnly && !o.activeInHierarchy()) continue;
     if (SceneObject* hit = walkPath(*r, tail, activeOnly)) return hit;
   }
@@ -92,7 +92,7 @@ SceneObject* Scene::find(std::string_view pathOrName) const {
   SceneObject* found = nullptr;
   for (const Transform* r : roots_) {
     depthFirst(*r, [&](SceneObject& o) {
-      if (o.activeInHierarchy() && !o.destroyPending() && o.name() == pathOrName) {
+      if (o.activeInHierarchy() && o.name() == pathOrName) {
         found = &o;
         return false;
       }
@@ -114,7 +114,7 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (const Transform* r : roots_)
     depthFirst(*r, [&](SceneObject& o) {
-      if (o.activeInHierarchy() && !o.destroyPending() && o.tag() == tag) out.push_back(&o);
+      if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
       return true;
     });
   return out;
@@ -348,6 +348,7 @@ void Scene::teardown(SceneObject& object) {
       behaviourBecameInactive(*b, true);
       cancelInvokes(*b);
       if (b->created_) b->onDestroy();
+      engine_.routines().releaseOwner(b);
     }
   }
 }
@@ -401,6 +402,7 @@ void Scene::runDestroys(double now) {
         behaviourBecameInactive(*b, true);
         cancelInvokes(*b);
         if (b->created_) b->onDestroy();
+        engine_.routines().releaseOwner(b);
         std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
         behavioursDirty_ = true;
       }

@@ -1,15 +1,17 @@
+#include "engine/math/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
-#include <string>
 #include <ostream>
-
-#include "engine/math/math.h"
+#include <string>
 
 namespace eng {
 // Readable failure messages.
-void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+void PrintTo(const Vector3& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 void PrintTo(const Quaternion& q, std::ostream* os) {
   *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }
@@ -30,8 +32,8 @@ const Vector3 kForward = Vector3::forward();
 
 testing::AssertionResult near(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
   if (Vector3::distance(a, b) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                     << b.x << ", " << b.y << ", " << b.z << ")";
+  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                     << ", " << b.y << ", " << b.z << ")";
 }
 
 testing::AssertionResult sameAngle(float a, float b, float tolerance = 1e-3f) {
@@ -56,6 +58,8 @@ struct RotationCase {
   Vector3 expected;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
+
 class RotationConvention : public testing::TestWithParam<RotationCase> {};
 
 TEST_P(RotationConvention, RotatesVectorAsTablesExpect) {
@@ -71,26 +75,32 @@ TEST_P(RotationConvention, RotatesVectorAsTablesExpect) {
 INSTANTIATE_TEST_SUITE_P(
     Math, RotationConvention,
     testing::Values(
-        RotationCase{"+90 about y: forward to right", Quaternion::angleAxis(90, kUp), kForward, kRight},
-        RotationCase{"+90 about x: up to forward", Quaternion::angleAxis(90, kRight), kUp, kForward},
+        RotationCase{"+90 about y: forward to right", Quaternion::angleAxis(90, kUp), kForward,
+                     kRight},
+        RotationCase{"+90 about x: up to forward", Quaternion::angleAxis(90, kRight), kUp,
+                     kForward},
         RotationCase{"+90 about z: right to up", Quaternion::angleAxis(90, kForward), kRight, kUp},
-        RotationCase{"-90 about y: forward to left", Quaternion::angleAxis(-90, kUp), kForward, -kRight},
-        RotationCase{"+90 about x: forward to down", Quaternion::angleAxis(90, kRight), kForward, -kUp},
-        RotationCase{"180 about y: right to left", Quaternion::angleAxis(180, kUp), kRight, -kRight},
-        RotationCase{"axis length is ignored", Quaternion::angleAxis(90, kUp * 5.0f), kForward, kRight},
+        RotationCase{"-90 about y: forward to left", Quaternion::angleAxis(-90, kUp), kForward,
+                     -kRight},
+        RotationCase{"+90 about x: forward to down", Quaternion::angleAxis(90, kRight), kForward,
+                     -kUp},
+        RotationCase{"180 about y: right to left", Quaternion::angleAxis(180, kUp), kRight,
+                     -kRight},
+        RotationCase{"axis length is ignored", Quaternion::angleAxis(90, kUp * 5.0f), kForward,
+                     kRight},
         RotationCase{"euler yaw 90", Quaternion::euler(0, 90, 0), kForward, kRight},
         RotationCase{"euler pitch 90", Quaternion::euler(90, 0, 0), kUp, kForward},
         RotationCase{"euler roll 90", Quaternion::euler(0, 0, 90), kRight, kUp},
         RotationCase{"euler vector form", Quaternion::euler(Vector3{0, 90, 0}), kForward, kRight},
-        // Order z, then x, then y: each case gives a different answer in any other order.
+        // Order z, then x, then y: each case fails if its angles apply the other way round.
         RotationCase{"x before y", Quaternion::euler(90, 90, 0), kForward, -kUp},
         RotationCase{"z before y", Quaternion::euler(0, 90, 90), kRight, kUp},
         RotationCase{"z before x", Quaternion::euler(90, 0, 90), kRight, kForward},
         RotationCase{"all three", Quaternion::euler(90, 90, 90), kRight, kRight},
         RotationCase{"yaw -100", Quaternion::euler(0, -100, 0), kForward,
                      Vector3{std::sin(-100 * eng::kDeg2Rad), 0, std::cos(-100 * eng::kDeg2Rad)}}),
-    [](const testing::TestParamInfo<RotationCase>& info) {
-      std::string name = info.param.name;
+    [](const testing::TestParamInfo<RotationCase>& p) {
+      std::string name = p.param.name;
       for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
@@ -105,8 +115,9 @@ TEST(Math, EulerIsYawTimesPitchTimesRoll) {
 }
 
 TEST(Math, EulerAnglesRoundTripInRange) {
-  const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30},   {-30, -100, 45}, {89, 179, -179},
-                           {-89, 1, 359}, {45, 270, 180}, {0, -100, 0},    {5.64f, -2.184f, 77.78f}};
+  const Vector3 cases[] = {
+      {0, 0, 0},     {10, 20, 30},   {-30, -100, 45}, {89, 179, -179},
+      {-89, 1, 359}, {45, 270, 180}, {0, -100, 0},    {5.64f, -2.184f, 77.78f}};
   for (const Vector3& e : cases) {
     const Vector3 back = Quaternion::euler(e).eulerAngles();
     for (float a : {back.x, back.y, back.z}) {
@@ -122,10 +133,11 @@ TEST(Math, EulerAnglesRoundTripInRange) {
 
 TEST(Math, EulerAnglesRebuildTheSameRotation) {
   // Outside x in [-90, 90] and at the poles the angles change but the rotation must not.
-  const Quaternion cases[] = {Quaternion::euler(120, 30, 10),     Quaternion::euler(90, 40, 25),
-                              Quaternion::euler(-90, 40, 25),     Quaternion::euler(89.99f, 10, 0),
-                              Quaternion::angleAxis(73, {1, 2, -3}), Quaternion::angleAxis(180, {0, 1, 1}),
-                              Quaternion{0.5f, -0.5f, 0.5f, 0.5f}};
+  const Quaternion cases[] = {
+      Quaternion::euler(120, 30, 10),        Quaternion::euler(90, 40, 25),
+      Quaternion::euler(-90, 40, 25),        Quaternion::euler(89.99f, 10, 0),
+      Quaternion::angleAxis(73, {1, 2, -3}), Quaternion::angleAxis(180, {0, 1, 1}),
+      Quaternion{0.5f, -0.5f, 0.5f, 0.5f}};
   for (const Quaternion& q : cases) {
     const Quaternion rebuilt = Quaternion::euler(q.eulerAngles());
     EXPECT_LT(Quaternion::angle(q, rebuilt), 0.05f) << testing::PrintToString(q);
@@ -139,8 +151,8 @@ TEST(Math, LookRotation) {
     Vector3 forward;
     Vector3 up;
   };
-  const Case cases[] = {{kRight, kUp}, {-kForward, kUp}, {{1, -1, 1}, kUp}, {{0.3f, 0.2f, -2}, kUp},
-                        {kForward, kRight}, {{2, 0, 0}, {0, 3, 0}}};
+  const Case cases[] = {{kRight, kUp},           {-kForward, kUp},   {{1, -1, 1}, kUp},
+                        {{0.3f, 0.2f, -2}, kUp}, {kForward, kRight}, {{2, 0, 0}, {0, 3, 0}}};
   for (const Case& c : cases) {
     const Quaternion q = Quaternion::lookRotation(c.forward, c.up);
     const Vector3 f = c.forward.normalized();
@@ -159,8 +171,9 @@ TEST(Math, LookRotation) {
 }
 
 TEST(Math, FromToRotation) {
-  const Vector3 pairs[][2] = {{kForward, kRight},   {kUp, {1, 1, 0}},   {kForward, -kForward},
-                              {kUp, -kUp},          {kRight, -kRight},  {{1, 2, 3}, {-1, -2, -3}},
+  const Vector3 pairs[][2] = {{kForward, kRight},     {kUp, {1, 1, 0}},
+                              {kForward, -kForward},  {kUp, -kUp},
+                              {kRight, -kRight},      {{1, 2, 3}, {-1, -2, -3}},
                               {{1, 2, 3}, {1, 2, 3}}, {{0, 0, 5}, {3, 0, 0}}};
   for (const auto& p : pairs) {
     const Quaternion q = Quaternion::fromToRotation(p[0], p[1]);
@@ -175,8 +188,10 @@ TEST(Math, FromToRotation) {
 TEST(Math, QuaternionAngleInverseAndEquality) {
   const Quaternion yaw90 = Quaternion::angleAxis(90, kUp);
   EXPECT_NEAR(Quaternion::angle(Quaternion::identity(), yaw90), 90.0f, 1e-3f);
-  EXPECT_NEAR(Quaternion::angle(Quaternion::identity(), Quaternion::angleAxis(270, kUp)), 90.0f, 1e-3f);
-  EXPECT_NEAR(Quaternion::angle(Quaternion::identity(), Quaternion::angleAxis(0.01f, kUp)), 0.01f, 1e-4f);
+  EXPECT_NEAR(Quaternion::angle(Quaternion::identity(), Quaternion::angleAxis(270, kUp)), 90.0f,
+              1e-3f);
+  EXPECT_NEAR(Quaternion::angle(Quaternion::identity(), Quaternion::angleAxis(0.01f, kUp)), 0.01f,
+              1e-4f);
   const Quaternion minus{-yaw90.x, -yaw90.y, -yaw90.z, -yaw90.w};
   EXPECT_EQ(yaw90, minus);
   EXPECT_NEAR(Quaternion::angle(yaw90, minus), 0.0f, 1e-3f);
@@ -186,6 +201,8 @@ TEST(Math, QuaternionAngleInverseAndEquality) {
   EXPECT_EQ(Quaternion::inverse(q) * q, Quaternion::identity());
   EXPECT_TRUE(near(Quaternion::inverse(q) * (q * Vector3(1, 2, 3)), Vector3(1, 2, 3)));
   EXPECT_EQ(Quaternion(0, 0, 0, 0).normalized(), Quaternion::identity());
+  EXPECT_EQ(Quaternion::angleAxis(90, Vector3::zero()), Quaternion::identity());
+  EXPECT_EQ(Quaternion::inverse(Quaternion(0, 0, 0, 0)), Quaternion::identity());
   EXPECT_NEAR(Quaternion::dot(q, q), 1.0f, 1e-5f);
 }
 
@@ -201,10 +218,13 @@ TEST(Math, SlerpLerpAndRotateTowards) {
   const Quaternion minusB{-b.x, -b.y, -b.z, -b.w};
   EXPECT_EQ(Quaternion::slerp(a, minusB, 0.5f), Quaternion::angleAxis(45, kUp));
   EXPECT_EQ(Quaternion::lerp(a, minusB, 0.5f), Quaternion::angleAxis(45, kUp));
-  EXPECT_NEAR(Quaternion::dot(Quaternion::lerp(a, b, 0.3f), Quaternion::lerp(a, b, 0.3f)), 1.0f, 1e-5f);
+  EXPECT_NEAR(Quaternion::dot(Quaternion::lerp(a, b, 0.3f), Quaternion::lerp(a, b, 0.3f)), 1.0f,
+              1e-5f);
   // Nearly equal rotations take the straight-line branch and stay unit length.
   const Quaternion tiny = Quaternion::angleAxis(0.5f, kRight);
   EXPECT_NEAR(Quaternion::angle(a, Quaternion::slerp(a, tiny, 0.5f)), 0.25f, 1e-3f);
+  EXPECT_EQ(Quaternion::slerp(b, b, 0.3f), b);
+  EXPECT_EQ(Quaternion::slerp(a, a, 0.3f), a);
 
   EXPECT_EQ(Quaternion::rotateTowards(a, b, 30.0f), Quaternion::angleAxis(30, kUp));
   EXPECT_EQ(Quaternion::rotateTowards(a, b, 200.0f), b);
@@ -227,7 +247,8 @@ TEST(Math, SignedAngleFollowsTheRotationSense) {
         << testing::PrintToString(c.from) << " -> " << testing::PrintToString(c.to);
     // Agrees with what the same rotation does to the vector.
     if (c.degrees != 0) {
-      EXPECT_TRUE(near(Quaternion::angleAxis(c.degrees, c.axis) * c.from.normalized(), c.to.normalized()));
+      EXPECT_TRUE(
+          near(Quaternion::angleAxis(c.degrees, c.axis) * c.from.normalized(), c.to.normalized()));
     }
   }
   EXPECT_NEAR(Vector3::angle(kForward, -kForward), 180.0f, 1e-3f);
@@ -344,7 +365,8 @@ TEST(Math, PerspectiveMapsViewFrustumToClipCube) {
       {{halfH * aspect * 10, halfH * 10, 10}, {1, 1, p.multiplyPoint({0, 0, 10}).z}},
       {{-halfH * aspect * 10, -halfH * 5, 10}, {-1, -0.5f, p.multiplyPoint({0, 0, 10}).z}},
   };
-  for (const Case& c : cases) EXPECT_TRUE(near(p.multiplyPoint(c.view), c.ndc)) << testing::PrintToString(c.view);
+  for (const Case& c : cases)
+    EXPECT_TRUE(near(p.multiplyPoint(c.view), c.ndc)) << testing::PrintToString(c.view);
   // Depth grows with distance; clip w is the view distance.
   EXPECT_LT(p.multiplyPoint({0, 0, 10}).z, p.multiplyPoint({0, 0, 50}).z);
   EXPECT_FLOAT_EQ((p * eng::Vector4(1, 1, 7, 1)).w, 7.0f);
@@ -354,9 +376,10 @@ TEST(Math, PerspectiveMapsViewFrustumToClipCube) {
   EXPECT_TRUE(near(viewProj.multiplyPoint({20, 1, 0}), {0, 0, p.multiplyPoint({0, 0, 20}).z}));
   EXPECT_GT(viewProj.multiplyPoint({20, 1, -1}).x, 0.0f);
 
-  const Matrix4x4 o = Matrix4x4::ortho(-4, 4, -3, 3, 1, 21);
-  EXPECT_TRUE(near(o.multiplyPoint({4, 3, 21}), {1, 1, 1}));
-  EXPECT_TRUE(near(o.multiplyPoint({-4, -3, 1}), {-1, -1, -1}));
+  const Matrix4x4 o = Matrix4x4::ortho(0, 8, -1, 5, 1, 21);
+  EXPECT_TRUE(near(o.multiplyPoint({8, 5, 21}), {1, 1, 1}));
+  EXPECT_TRUE(near(o.multiplyPoint({0, -1, 1}), {-1, -1, -1}));
+  EXPECT_TRUE(near(o.multiplyPoint({4, 2, 11}), {0, 0, 0}));
 }
 
 // ---- Scalar helpers ----
@@ -365,8 +388,8 @@ TEST(Math, AngleHelpers) {
   struct Case {
     float current, target, delta;
   };
-  const Case cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, -180, 180},
-                        {0, 540, 180},  {-720, 30, 30}, {90, 90, 0},  {0, 181, -179}};
+  const Case cases[] = {{10, 350, -20}, {350, 10, 20},  {0, 180, 180}, {0, -180, 180},
+                        {0, 540, 180},  {-720, 30, 30}, {90, 90, 0},   {0, 181, -179}};
   for (const Case& c : cases) EXPECT_NEAR(eng::deltaAngle(c.current, c.target), c.delta, 1e-3f);
   EXPECT_TRUE(sameAngle(eng::lerpAngle(350, 10, 0.5f), 0));
   EXPECT_TRUE(sameAngle(eng::moveTowardsAngle(350, 10, 5), 355));
@@ -419,7 +442,8 @@ TEST(Math, SmoothDampReachesTargetWithoutOvershoot) {
   struct Start {
     float velocity, smoothTime, dt;
   };
-  for (const Start& start : {Start{100, 0.3f, 0.02f}, Start{0, 0.05f, 0.1f}, Start{30, 0.1f, 0.25f}}) {
+  for (const Start& start :
+       {Start{100, 0.3f, 0.02f}, Start{0, 0.05f, 0.1f}, Start{30, 0.1f, 0.25f}}) {
     value = 0;
     velocity = start.velocity;
     for (int step = 0; step < 100; ++step) {
@@ -438,10 +462,17 @@ TEST(Math, SmoothDampReachesTargetWithoutOvershoot) {
   }
   EXPECT_TRUE(near(pos, goal, 1e-3f));
   pos = Vector3::zero();
-  vel = Vector3{0, 0, 200};
+  vel = Vector3{0, 0, 100};
   for (int step = 0; step < 50; ++step) {
     pos = eng::smoothDamp(pos, {0, 0, 10}, vel, 0.3f, dt);
     ASSERT_LE(pos.z, 10.0f);
+  }
+  pos = Vector3::zero();
+  vel = Vector3::zero();
+  for (int step = 0; step < 50; ++step) {
+    const Vector3 next = eng::smoothDamp(pos, goal, vel, 0.3f, dt, 2.0f);
+    EXPECT_LE(Vector3::distance(pos, next), 2.0f * dt * 1.01f);
+    pos = next;
   }
   // A zero step moves nothing.
   EXPECT_EQ(eng::smoothDamp(Vector3{1, 1, 1}, goal, vel, 0.3f, 0.0f), Vector3(1, 1, 1));

@@ -1,0 +1,221 @@
+// Resumable routines: start, waits, nesting, stopping and restarting.
+#include <gtest/gtest.h>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/routine/routine.h"
+
+using namespace eng;
+
+namespace {
+
+// Runs code when it goes out of scope: stands in for a routine releasing a
+// frozen victim when it is stopped.
+struct ScopeGuard {
+  int* counter;
+  ~ScopeGuard() { ++*counter; }
+};
+
+class Actor : public Behaviour {
+ public:
+  std::vector<std::string> steps;
+  int released = 0;
+  int shared = 0;
+  Routine nested;
+
+  Routine firstStepIsSynchronous() {
+    steps.push_back("first");
+    co_await nextFrame();
+    steps.push_back("second");
+  }
+  Routine inner(int frames) {
+    for (int i = 0; i < frames; ++i) co_await nextFrame();
+    shared = 42;
+    steps.push_back("inner done@" + std::to_string(engineTime().frameCount));
+  }
+  Routine outer(int frames) {
+    steps.push_back("outer begins");
+    co_await inner(frames);
+    steps.push_back("outer sees " + std::to_string(shared) + "@" + std::to_string(engineTime().frameCount));
+  }
+  Routine guarded() {
+    ScopeGuard g{&released};
+    for (;;) co_await nextFrame();
+  }
+  Routine stopsEverythingFromInside() {
+    steps.push_back("before");
+    stopAllRoutines();
+    steps.push_back("rest of the step still runs");
+    co_await nextFrame();
+    steps.push_back("never");
+  }
+  Routine counter() {
+    for (int i = 0;; ++i) {
+      steps.push_back("tick " + std::to_string(i));
+      co_await nextFrame();
+    }
+  }
+  Routine waitScaled(double s) {
+    co_await seconds(s);
+    steps.push_back("scaled");
+  }
+  Routine waitUnscaled(double s) {
+    co_await realSeconds(s);
+    steps.push_back("unscaled");
+  }
+  Routine waitFor(int* flag) {
+    co_await until([flag] { return *flag != 0; });
+    steps.push_back("condition");
+  }
+  Routine endOfFrameThenPhysics() {
+    co_await endOfFrame();
+    steps.push_back("end of frame");
+    co_await nextPhysicsStep();
+    steps.push_back("physics");
+  }
+};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  Actor* actor = engine.scene().createObject("Actor")->addComponent<Actor>();
+};
+
+TEST_F(RoutineTest, CreatedUnstartedThenFirstStepRunsInCallersFrame) {
+  Routine r = actor->firstStepIsSynchronous();
+  EXPECT_TRUE(actor->steps.empty());
+  EXPECT_FALSE(r.started());
+  actor->startRoutine(r);
+  EXPECT_EQ(actor->steps, (std::vector<std::string>{"first"}));
+  engine.frame();
+  EXPECT_EQ(actor->steps.back(), "second");
+  EXPECT_TRUE(r.finished());
+}
+
+TEST_F(RoutineTest, OuterResumesInTheFrameTheInnerEndsAndSeesItsWrites) {
+  actor->startRoutine(actor->outer(3));
+  engine.runFrames(5);
+  ASSERT_EQ(actor->steps.size(), 3u);
+  EXPECT_EQ(actor->steps[0], "outer begins");
+  const std::string innerFrame = actor->steps[1].substr(actor->steps[1].find('@'));
+  EXPECT_EQ(actor->steps[2], "outer sees 42" + innerFrame);
+}
+
+TEST_F(RoutineTest, InnerThatNeverWaitsLetsOuterContinueWithoutPause) {
+  actor->startRoutine(actor->outer(0));
+  EXPECT_EQ(actor->steps.size(), 3u);
+  EXPECT_EQ(actor->steps[2], "outer sees 42@0");
+}
+
+TEST_F(RoutineTest, StopAllFromInsideFinishesTheStepAndGoesNoFurther) {
+  actor->startRoutine(actor->counter());
+  Routine r = actor->startRoutine(actor->stopsEverythingFromInside());
+  engine.runFrames(3);
+  EXPECT_EQ(actor->steps, (std::vector<std::string>{"tick 0", "before", "rest of the step still runs"}));
+  EXPECT_TRUE(r.stopped());
+  EXPECT_EQ(engine.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, StoppedRoutineRunsItsDestructorsWhenLetGo) {
+  {
+    Routine r = actor->startRoutine(actor->guarded());
+    engine.frame();
+    r.stop();
+    engine.frame();
+    EXPECT_EQ(actor->released, 0);  // still held here
+  }
+  EXPECT_EQ(actor->released, 1);
+  // Fire-and-forget routines release on the runner's next collection.
+  actor->startRoutine(actor->guarded());
+  actor->stopAllRoutines();
+  engine.frame();
+  EXPECT_EQ(actor->released, 2);
+}
+
+TEST_F(RoutineTest, StoppedRoutineStartedAgainResumesWhereItStopped) {
+  Routine poll = actor->counter();
+  actor->startRoutine(poll);
+  engine.runFrames(2);  // tick 0 at start, tick 1, tick 2
+  poll.stop();
+  engine.runFrames(3);
+  EXPECT_EQ(actor->steps.back(), "tick 2");
+  actor->startRoutine(poll);
+  EXPECT_EQ(actor->steps.back(), "tick 3");  // the next step runs at once
+  engine.frame();
+  EXPECT_EQ(actor->steps.back(), "tick 4");
+}
+
+TEST_F(RoutineTest, StoppingTheOuterStopsTheInner) {
+  Routine r = actor->startRoutine(actor->outer(10));
+  engine.runFrames(2);
+  r.stop();
+  engine.runFrames(12);
+  EXPECT_EQ(actor->steps, (std::vector<std::string>{"outer begins"}));
+}
+
+struct TimeScaleCase {
+  float timeScale;
+  double waitSeconds;
+  int scaledFrames;    // frames until the scaled wait ends (60 fps)
+  int unscaledFrames;  // frames until the unscaled wait ends
+};
+
+class RoutineTimeScaleTest : public RoutineTest, public ::testing::WithParamInterface<TimeScaleCase> {};
+
+TEST_P(RoutineTimeScaleTest, ScaledWaitsFollowTimeScaleUnscaledDoNot) {
+  const auto c = GetParam();
+  engine.time().timeScale = c.timeScale;
+  actor->startRoutine(actor->waitScaled(c.waitSeconds));
+  actor->startRoutine(actor->waitUnscaled(c.waitSeconds));
+  int scaledAt = -1, unscaledAt = -1;
+  for (int f = 1; f <= 400; ++f) {
+    engine.frame();
+    for (const auto& s : actor->steps) {
+      if (s == "scaled" && scaledAt < 0) scaledAt = f;
+      if (s == "unscaled" && unscaledAt < 0) unscaledAt = f;
+    }
+  }
+  EXPECT_EQ(scaledAt, c.scaledFrames);
+  EXPECT_EQ(unscaledAt, c.unscaledFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
+                         ::testing::Values(TimeScaleCase{1.0f, 1.0, 60, 60}, TimeScaleCase{0.5f, 1.0, 120, 60},
+                                           TimeScaleCase{2.0f, 1.0, 30, 60}, TimeScaleCase{0.0f, 1.0, -1, 60}));
+
+TEST_F(RoutineTest, PredicateWaitChecksOncePerFrame) {
+  int flag = 0;
+  actor->startRoutine(actor->waitFor(&flag));
+  engine.runFrames(3);
+  EXPECT_TRUE(actor->steps.empty());
+  flag = 1;
+  engine.frame();
+  EXPECT_EQ(actor->steps, (std::vector<std::string>{"condition"}));
+}
+
+TEST_F(RoutineTest, EndOfFrameAndPhysicsWaits) {
+  actor->startRoutine(actor->endOfFrameThenPhysics());
+  engine.frame();
+  EXPECT_EQ(actor->steps, (std::vector<std::string>{"end of frame"}));
+  engine.runFrames(3);
+  EXPECT_EQ(actor->steps.back(), "physics");
+}
+
+TEST_F(RoutineTest, OwnerDestroyedWhileWaitingEndsTheRoutine) {
+  Routine r = actor->startRoutine(actor->guarded());
+  engine.scene().destroy(&actor->gameObject());
+  engine.frame();
+  EXPECT_TRUE(r.stopped());
+  EXPECT_TRUE(r.finished());  // its frame went with the owner
+  EXPECT_FALSE(engine.routines().start(r, nullptr));
+}
+
+TEST_F(RoutineTest, ListingNamesLiveRoutines) {
+  actor->startRoutine(actor->counter()).named("counter");
+  const auto listing = engine.routines().list();
+  ASSERT_EQ(listing.size(), 1u);
+  EXPECT_EQ(listing[0].name, "counter");
+  EXPECT_EQ(listing[0].owner, "Actor/Component");
+}
+
+}  // namespace
