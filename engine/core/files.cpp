@@ -79,6 +79,19 @@ bool writeFileAtomic(const fs::path& path, std::string_view text) {
   return writeFileAtomic(path, Bytes(text.begin(), text.end()));
 }
 
+std::optional<fs::path> keepCorruptCopy(const fs::path& path) {
+  for (int n = 1; n < 1000; ++n) {
+    fs::path copy = path.string() + ".corrupt-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::exists(copy, ec) || ec) continue;
+    if (fs::copy_file(path, copy, fs::copy_options::none, ec)) return copy;
+    logWarning("file: cannot keep a copy of " + path.string() + ": " + ec.message());
+    return std::nullopt;
+  }
+  logWarning("file: no free name for a copy of " + path.string());
+  return std::nullopt;
+}
+
 namespace {
 fs::path& dataFolderSetting() {
   static fs::path folder;

@@ -24,6 +24,12 @@ std::optional<std::string> readFileText(const std::filesystem::path& path);
 bool writeFileAtomic(const std::filesystem::path& path, const Bytes& bytes);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+// Copies a file that could not be read as what it should be to the first free
+// name "<path>.corrupt-<n>" (n from 1) beside it, so that whatever replaces it
+// does not lose it. Returns the copy's path, or nothing (and logs) when no copy
+// could be made.
+std::optional<std::filesystem::path> keepCorruptCopy(const std::filesystem::path& path);
+
 // The per-app data folder: the --data-dir override, else $XDG_DATA_HOME/campus,
 // else ~/.local/share/campus. Created on first use.
 const std::filesystem::path& dataFolder();
