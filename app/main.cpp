@@ -9,6 +9,7 @@
 #include "engine/app/engine_setup.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "game/manager/game_setup.h"
 
 int main(int argc, char** argv) {
   eng::CommandLine cli;
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
   }
   if (!cli.dataDir.empty()) eng::setDataFolder(cli.dataDir);
   if (!cli.assetsDir.empty()) eng::setAssetsFolder(cli.assetsDir);
-  return eng::runEngine(cli);
+  const int status = eng::runEngine(cli, game::setupGame);
+  game::saveOnQuit();
+  return status;
 }

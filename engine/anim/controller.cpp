@@ -19,7 +19,7 @@ int AnimLayer::findState(std::string_view stateName) const {
 }
 
 int AnimatorController::findParameter(std::string_view parameterName) const {
-  const auto it = parameterIndex_.find(std::string(parameterName));
+  const auto it = parameterIndex_.find(parameterName);
   return it == parameterIndex_.end() ? -1 : it->second;
 }
 

@@ -66,6 +66,7 @@
 // kept and the rest is dropped. A file with syntax errors or no usable layer
 // gives no controller.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -173,7 +174,11 @@ class AnimatorController {
   std::vector<AnimParameter> parameters_;
   std::vector<AnimLayer> layers_;
   std::vector<std::string> poseBones_;
-  std::unordered_map<std::string, int> parameterIndex_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex_;
   bool usesIK_ = false;
   mutable std::set<std::string> warned_;
 

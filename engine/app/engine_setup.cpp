@@ -5,7 +5,10 @@
 #include "engine/app/demo.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/registry.h"
+#include "engine/window/window_loop.h"
+#include "engine/window/window_service.h"
 
 namespace eng {
 
@@ -21,15 +24,28 @@ const char* defaultSceneName() { return "demo"; }
 int runEngine(const CommandLine& cli, const GameSetup& gameSetup) {
   registerEngineComponents();
   EngineConfig config;
-  config.headless = true;
+  config.headless = cli.headless;
   config.framesPerSecond = cli.fps;
-  config.seed = cli.seed;
-  if (!cli.headless) logMessage("campus: no window in this build yet; running headless");
+  // A window run is a fresh game each time unless a seed is asked for.
+  config.seed = cli.headless || cli.seedGiven ? cli.seed : osEntropyU32();
+  if (cli.headless && !cli.screenshot.empty()) logWarning("campus: --screenshot needs the window; ignored with --headless");
   Engine engine(config);
+  WindowService* window = nullptr;
+  if (!cli.headless) {
+    std::string error;
+    window = installWindow(engine, WindowOptions{}, error);
+    if (!window) {
+      logError("campus: cannot open the window (" + error + "); --headless runs without one");
+      return 1;
+    }
+  }
   if (gameSetup) gameSetup(engine);
   const std::string scene = cli.scene.empty() ? defaultSceneName() : cli.scene;
   if (!engine.loadSceneNow(scene)) return 1;
-  if (cli.frames > 0)
+  int exitCode = 0;
+  if (window)
+    exitCode = runWindowLoop(engine, *window, cli);
+  else if (cli.frames > 0)
     engine.runFrames(cli.frames);
   else if (cli.seconds > 0)
     engine.runSeconds(cli.seconds);
@@ -38,7 +54,7 @@ int runEngine(const CommandLine& cli, const GameSetup& gameSetup) {
   engine.shutdown();
   logMessage("campus: stopped after " + std::to_string(engine.time().frameCount) + " frames, " +
              std::to_string(engine.time().time) + " s of game time");
-  return 0;
+  return exitCode;
 }
 
 }  // namespace eng

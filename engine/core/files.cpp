@@ -17,9 +17,15 @@ namespace fs = std::filesystem;
 std::optional<Bytes> readFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  // A read error (a directory in the file's place, a failing disk) throws out
+  // of the stream buffer rather than setting badbit.
+  try {
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> readFileText(const fs::path& path) {

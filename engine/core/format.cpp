@@ -59,7 +59,7 @@ void roundAt(DecimalDigits& d, int keep) {
 
 char digitAt(const DecimalDigits& d, int position) {
   return position >= 0 && position < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(position)]
-                                                                        : '0';
+                                                                       : '0';
 }
 
 template <class F>

@@ -27,10 +27,11 @@ Json readStored() {
   Json kept = Json::object();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const Json& v = it.value();
-    const bool fitsInt = v.is_number_integer() &&
-                         (v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                                 : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                                       v.get<std::int64_t>() <= std::numeric_limits<int>::max());
+    const bool fitsInt =
+        v.is_number_integer() &&
+        (v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                      v.get<std::int64_t>() <= std::numeric_limits<int>::max());
     if (fitsInt) {
       kept[it.key()] = v.get<int>();
     } else {
@@ -64,9 +65,7 @@ bool hasKey(std::string_view key) { return values().contains(std::string(key)); 
 
 void deleteKey(std::string_view key) { values().erase(std::string(key)); }
 
-bool save() {
-  return writeFileAtomic(filePath(), values().dump(-1, ' ', false, Json::error_handler_t::replace));
-}
+bool save() { return writeFileAtomic(filePath(), values().dump(-1, ' ', false, Json::error_handler_t::replace)); }
 
 void reload() { loaded().reset(); }
 

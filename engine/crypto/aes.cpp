@@ -23,8 +23,7 @@ std::optional<Bytes> runCbc(std::span<const std::uint8_t> in, const Block& key, 
   Bytes out(in.size() + kBlockSize);
   int written = 0;
   int tail = 0;
-  if (!in.empty() &&
-      EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1) {
+  if (!in.empty() && EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1) {
     logError("aes: cipher update failed");
     return std::nullopt;
   }

@@ -31,7 +31,10 @@ class CompactWriter : public FieldVisitor {
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     raw(name, std::string(buf, res.ptr));
   }
-  void field(std::string_view name, std::string& v) override { raw(name, JsonValue(v).dump()); }
+  // Invalid UTF-8 (a damaged name) is written as U+FFFD instead of throwing.
+  void field(std::string_view name, std::string& v) override {
+    raw(name, JsonValue(v).dump(-1, ' ', false, JsonValue::error_handler_t::replace));
+  }
   void field(std::string_view name, Vector2& v) override { floats(name, {v.x, v.y}); }
   void field(std::string_view name, Vector3& v) override { floats(name, {v.x, v.y, v.z}); }
   void field(std::string_view name, Quaternion& v) override { floats(name, {v.x, v.y, v.z, v.w}); }

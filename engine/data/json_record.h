@@ -2,10 +2,11 @@
 // Records as JSON text.
 //
 // toJsonText writes one compact object (no whitespace) with the fields in
-// declaration order: strings as JSON strings, bool as true/false, integers as
-// JSON integers, float as the shortest decimal that reads back to the same
-// float, arrays as JSON arrays, nested records as objects, vectors and colours
-// as arrays of numbers, object references as null.
+// declaration order: strings as JSON strings (bytes that are not UTF-8 become
+// U+FFFD), bool as true/false, integers as JSON integers, float as the
+// shortest decimal that reads back to the same float, arrays as JSON arrays,
+// nested records as objects, vectors and colours as arrays of numbers, object
+// references as null.
 //
 // fromJsonText accepts trailing whitespace and NUL characters after the
 // object, leaves fields the text lacks at their current values and ignores

@@ -16,6 +16,7 @@
 //   onDisable()      when disabled, deactivated or destroyed.
 //   onDestroy()      when destroyed (end of frame, or scene unload).
 //   contact hooks    filled by the physics service, once per physics step for "stay".
+//   onControllerHit  a character controller on its object touched a collider while moving.
 //   onIK(layer)      the animation IK pass, after poses and before late steps.
 //   onWillDraw()     when a renderer of its object is inside the main camera's view.
 //   onGui()          immediate-mode GUI, once a frame after drawing.
@@ -39,6 +40,7 @@ class Transform;
 class FieldVisitor;
 class Collider;
 struct Collision;
+struct ControllerHit;
 
 class Component : public Handled {
  public:
@@ -92,6 +94,7 @@ class Behaviour : public Component {
   virtual void onCollisionEnter(const Collision&) {}
   virtual void onCollisionStay(const Collision&) {}
   virtual void onCollisionExit(const Collision&) {}
+  virtual void onControllerHit(const ControllerHit&) {}
   virtual void onIK(int /*layer*/) {}
   virtual void onWillDraw() {}
   virtual void onGui() {}

@@ -154,10 +154,11 @@ class Builder {
       obj.addComponent(std::move(pendingComponent));
       return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    Component* raw = obj.addComponent(std::move(c));
+    // After attaching: setEnabled needs the component's object.
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
       if (auto e = data.find("enabled"); e != data.end() && e->is_boolean()) b->setEnabled(e->get<bool>());
     }
-    Component* raw = obj.addComponent(std::move(c));
     pending_.push_back({raw, fields, root});
   }
 

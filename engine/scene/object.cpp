@@ -16,6 +16,11 @@ std::uint64_t& transformEpoch() {
   return epoch;
 }
 
+std::uint64_t& hierarchyEpoch() {
+  static std::uint64_t epoch = 0;
+  return epoch;
+}
+
 Vector3 divide(const Vector3& a, const Vector3& b) {
   auto safe = [](float x, float y) { return y == 0 ? 0 : x / y; };
   return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
@@ -24,7 +29,10 @@ Vector3 divide(const Vector3& a, const Vector3& b) {
 
 // ---- Transform ----
 
-void Transform::invalidate() { ++transformEpoch(); }
+void Transform::invalidate() { changeStamp_ = ++transformEpoch(); }
+
+std::uint64_t Transform::latestChangeStamp() { return transformEpoch(); }
+std::uint64_t Transform::hierarchyStamp() { return hierarchyEpoch(); }
 
 void Transform::setLocalPosition(const Vector3& p) {
   localPosition_ = p;
@@ -149,6 +157,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     scene.removeRoot(*this);
   }
   parent_ = parent;
+  ++hierarchyEpoch();
   if (parent_)
     parent_->children_.push_back(this);
   else

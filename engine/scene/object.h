@@ -106,6 +106,19 @@ class Transform {
   // Unparents every child (used when the object is torn down).
   void detachChildren();
 
+  // Change stamps, for services that mirror transforms (physics). Every change
+  // of a transform's local frame or parent takes a new stamp from one counter
+  // that only grows, so a world pose is unchanged since stamp `s` when neither
+  // this transform nor any ancestor changed after it. hierarchyStamp() grows
+  // on every re-parenting anywhere.
+  static std::uint64_t latestChangeStamp();
+  static std::uint64_t hierarchyStamp();
+  bool changedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->changeStamp_ > stamp) return true;
+    return false;
+  }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -121,6 +134,7 @@ class Transform {
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_;
   mutable std::uint64_t worldStamp_ = 0;
+  std::uint64_t changeStamp_ = 0;
 };
 
 class SceneObject : public Handled {

@@ -181,7 +181,8 @@ TEST_P(RoutineTimeScaleTest, ScaledWaitsFollowTimeScaleUnscaledDoNot) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
                          ::testing::Values(TimeScaleCase{1.0f, 1.0, 60, 60}, TimeScaleCase{0.5f, 1.0, 120, 60},
-                                           TimeScaleCase{2.0f, 1.0, 30, 60}, TimeScaleCase{0.0f, 1.0, -1, 60}));
+                                           TimeScaleCase{2.0f, 1.0, 30, 60}, TimeScaleCase{0.0f, 1.0, -1, 60}),
+                         [](const auto& info) { return "scale" + std::to_string(static_cast<int>(info.param.timeScale * 10)); });
 
 TEST_F(RoutineTest, PredicateWaitChecksOncePerFrame) {
   int flag = 0;

@@ -1,0 +1,289 @@
+// Contacts: which collider pairs touch this step, and telling their behaviours.
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/object.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+// Solid contact points closer than this count as touching.
+constexpr btScalar kTouching = 0.01f;
+
+std::uint64_t handleKey(const Collider& c) {
+  return (static_cast<std::uint64_t>(c.handleIndex()) << 32) | c.handleGeneration();
+}
+
+// Exact for convex shapes; a mesh counts its bounding box.
+bool shapesOverlap(const ColliderRecord& a, const ColliderRecord& b) {
+  const btTransform ta = shapeTransform(a), tb = shapeTransform(b);
+  if (a.shape->isConvex() && b.shape->isConvex()) {
+    const auto* ca = static_cast<const btConvexShape*>(a.shape);
+    const auto* cb = static_cast<const btConvexShape*>(b.shape);
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+    btGjkEpaSolver2::sResults result;
+    // Distance works on the shapes without their margins (a sphere is its
+    // centre, a capsule its segment): the cores overlap, or lie closer than
+    // the margins together.
+    if (!btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess, result)) return true;
+    return result.distance < ca->getMargin() + cb->getMargin();
+  }
+  btVector3 aLo, aHi, bLo, bHi;
+  a.shape->getAabb(ta, aLo, aHi);
+  b.shape->getAabb(tb, bLo, bHi);
+  return TestAabbAgainstAabb2(aLo, aHi, bLo, bHi);
+}
+
+template <class Fn>
+void forEachRecord(const btCollisionObject* o, Fn&& fn) {
+  if (ColliderRecord* r = colliderOf(o)) {
+    fn(*r);
+  } else if (BodyRecord* b = bodyOf(o)) {
+    for (ColliderRecord* part : b->parts) fn(*part);
+  }
+}
+
+SceneObject* bodyObjectOf(const ColliderRecord& r) {
+  if (!r.body) return nullptr;
+  SceneObject& o = r.body->rigidbody->gameObject();
+  return &o == &r.collider->gameObject() ? nullptr : &o;
+}
+
+// The pair's entry, created on first sight; `xIsA` tells whether x is its `a`.
+ContactPair& notePair(std::map<PairKey, ContactPair>& pairs, ColliderRecord& x, ColliderRecord& y, bool& xIsA) {
+  const std::uint64_t kx = handleKey(*x.collider), ky = handleKey(*y.collider);
+  xIsA = kx < ky;
+  ColliderRecord& a = xIsA ? x : y;
+  ColliderRecord& b = xIsA ? y : x;
+  ContactPair& p = pairs[PairKey{std::min(kx, ky), std::max(kx, ky)}];
+  if (!p.a) {
+    p.a = a.collider;
+    p.b = b.collider;
+  }
+  p.aBodyObject = bodyObjectOf(a);
+  p.bBodyObject = bodyObjectOf(b);
+  return p;
+}
+
+btVector3 objectVelocity(const btCollisionObject* o) {
+  const btRigidBody* body = btRigidBody::upcast(o);
+  return body ? body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+struct Event {
+  Phase phase;
+  bool collision;
+  Ref<Collider> a, b;
+  Ref<SceneObject> aBody, bBody;
+  std::vector<ContactPoint> contacts;  // seen from a
+  Vector3 relativeVelocity;
+  Vector3 impulse;
+};
+
+Event makeEvent(Phase phase, bool collision, const ContactPair& p) {
+  Event e{phase, collision, p.a, p.b, p.aBodyObject, p.bBodyObject, {}, {}, {}};
+  if (collision && phase != Phase::Exit) {
+    e.contacts = p.contacts;
+    e.relativeVelocity = p.relativeVelocity;
+    e.impulse = p.impulse;
+  }
+  return e;
+}
+
+// Tells `self`'s side (its object and its body's object) about `other`.
+void tellSide(const Event& e, Collider& self, SceneObject* selfBodyObject, Collider& other, bool selfIsA) {
+  Ref<Collider> otherRef(&other);
+  Collision collision;
+  if (e.collision) {
+    collision.collider = &other;
+    collision.gameObject = &other.gameObject();
+    collision.rigidbody = other.attachedRigidbody();
+    collision.contacts = e.contacts;
+    if (!selfIsA)
+      for (ContactPoint& c : collision.contacts) c.normal = -c.normal;
+    collision.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
+    collision.impulse = selfIsA ? e.impulse : -e.impulse;
+  }
+  auto tell = [&](Behaviour& b) {
+    if (!otherRef) return;
+    if (e.collision) {
+      switch (e.phase) {
+        case Phase::Enter: b.onCollisionEnter(collision); break;
+        case Phase::Stay: b.onCollisionStay(collision); break;
+        case Phase::Exit: b.onCollisionExit(collision); break;
+      }
+    } else {
+      switch (e.phase) {
+        case Phase::Enter: b.onTriggerEnter(other); break;
+        case Phase::Stay: b.onTriggerStay(other); break;
+        case Phase::Exit: b.onTriggerExit(other); break;
+      }
+    }
+  };
+  Ref<SceneObject> bodyObject(selfBodyObject);
+  Ref<Collider> selfRef(&self);
+  forEachContactReceiver(self.gameObject(), tell);
+  if (SceneObject* o = bodyObject.get(); o && selfRef && o != &self.gameObject()) forEachContactReceiver(*o, tell);
+}
+
+void tell(const Event& e) {
+  Collider* a = e.a.get();
+  Collider* b = e.b.get();
+  if (!a || !b) return;
+  tellSide(e, *a, e.aBody.get(), *b, true);
+  a = e.a.get();
+  b = e.b.get();
+  if (!a || !b) return;
+  tellSide(e, *b, e.bBody.get(), *a, false);
+}
+
+bool dying(const SceneObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (t->gameObject().destroyPending()) return true;
+  return false;
+}
+
+}  // namespace
+
+namespace physics_detail {
+
+void forEachContactReceiver(SceneObject& object, const std::function<void(Behaviour&)>& fn) {
+  if (!object.activeInHierarchy() || dying(object)) return;
+  Ref<SceneObject> alive(&object);
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
+    if (!b || !b->created() || b->destroyPending()) continue;
+    fn(*b);
+    if (!alive || !object.activeInHierarchy()) return;
+  }
+}
+
+}  // namespace physics_detail
+
+void PhysicsWorld::Impl::gatherContacts() {
+  // Triggers: candidates are the broadphase's box pairs, checked exactly here;
+  // they never reach the narrow phase.
+  btBroadphasePairArray& pairs = world->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    const ObjectTag* t0 = tagOf(o0);
+    const ObjectTag* t1 = tagOf(o1);
+    if (!t0 || !t1 || (!t0->trigger && !t1->trigger)) continue;
+    forEachRecord(o0, [&](ColliderRecord& x) {
+      forEachRecord(o1, [&](ColliderRecord& y) {
+        if (!layersMeet(x.tag.layer, y.tag.layer) || !shapesOverlap(x, y)) return;
+        bool xIsA = false;
+        notePair(triggerPairs, x, y, xIsA).seenStep = stepCount;
+      });
+    });
+  }
+
+  // Solid contacts: the narrow phase's manifolds.
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    const bool asleep = !o0->isActive() && !o1->isActive();
+    const btVector3 v0 = objectVelocity(o0), v1 = objectVelocity(o1);
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& cp = manifold->getContactPoint(j);
+      if (cp.getDistance() > kTouching) continue;
+      ColliderRecord* x = recordOf(o0, cp.m_partId0, cp.m_index0);
+      ColliderRecord* y = recordOf(o1, cp.m_partId1, cp.m_index1);
+      if (!x || !y || x == y) continue;
+      bool xIsA = false;
+      ContactPair& p = notePair(collisionPairs, *x, *y, xIsA);
+      if (p.seenStep != stepCount) {
+        p.seenStep = stepCount;
+        p.contacts.clear();
+        p.impulse = Vector3{};
+        p.asleep = asleep;
+        p.relativeVelocity = toEngine(xIsA ? v1 - v0 : v0 - v1);
+      } else {
+        p.asleep = p.asleep && asleep;
+      }
+      // Bullet's normal points from the second object toward the first.
+      const btVector3 toA = xIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+      ContactPoint c;
+      c.point = toEngine((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+      c.normal = toEngine(toA);
+      c.separation = cp.getDistance();
+      p.contacts.push_back(c);
+      p.impulse += toEngine(toA * cp.getAppliedImpulse());
+    }
+  }
+}
+
+void PhysicsWorld::Impl::deliverContacts() {
+  if (unloading) {
+    clearPairs();
+    return;
+  }
+  std::vector<Event> events;
+  auto collect = [&](std::map<PairKey, ContactPair>& pairs, bool collision) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      if (it->second.seenStep != stepCount) {
+        if (!it->second.fresh) events.push_back(makeEvent(Phase::Exit, collision, it->second));
+        it = pairs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& [key, p] : pairs)
+      if (p.fresh) events.push_back(makeEvent(Phase::Enter, collision, p));
+    for (auto& [key, p] : pairs) {
+      if (p.fresh)
+        p.fresh = false;
+      else if (!(collision && p.asleep))
+        events.push_back(makeEvent(Phase::Stay, collision, p));
+    }
+  };
+  collect(triggerPairs, false);
+  collect(collisionPairs, true);
+  for (const Event& e : events) tell(e);
+}
+
+void PhysicsWorld::Impl::forgetPairsOf(Collider& c) {
+  const std::uint64_t key = handleKey(c);
+  std::vector<Event> exits;
+  for (auto* pairs : {&triggerPairs, &collisionPairs}) {
+    const bool collision = pairs == &collisionPairs;
+    for (auto it = pairs->begin(); it != pairs->end();) {
+      if (it->first.a != key && it->first.b != key) {
+        ++it;
+        continue;
+      }
+      if (!it->second.fresh && !unloading) exits.push_back(makeEvent(Phase::Exit, collision, it->second));
+      it = pairs->erase(it);
+    }
+  }
+  // Only the other side hears it: this side is going away.
+  for (const Event& e : exits) {
+    const bool cIsA = e.a.get() == &c;
+    Collider* other = cIsA ? e.b.get() : e.a.get();
+    if (!other) continue;
+    tellSide(e, *other, (cIsA ? e.bBody : e.aBody).get(), c, !cIsA);
+  }
+}
+
+void PhysicsWorld::Impl::clearPairs() {
+  triggerPairs.clear();
+  collisionPairs.clear();
+}
+
+}  // namespace eng

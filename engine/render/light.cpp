@@ -1,0 +1,46 @@
+#include "engine/render/light.h"
+
+#include "engine/render/attached_list.h"
+#include "engine/render/enum_field.h"
+#include "engine/scene/object.h"
+
+namespace eng {
+namespace {
+constexpr std::pair<LightType, const char*> kTypeNames[] = {
+    {LightType::Directional, "Directional"},
+    {LightType::Point, "Point"},
+    {LightType::Spot, "Spot"},
+};
+constexpr std::pair<LightShadows, const char*> kShadowNames[] = {
+    {LightShadows::None, "None"},
+    {LightShadows::Hard, "Hard"},
+    {LightShadows::Soft, "Soft"},
+};
+}  // namespace
+
+bool Light::drawable() const {
+  return enabled && !destroyPending() && gameObject().activeInHierarchy() && !gameObject().destroyPending();
+}
+
+std::vector<Light*> Light::allLights(const Scene& scene) {
+  std::vector<Light*> out;
+  for (Light* l : AttachedList<Light>::instance().items())
+    if (&l->gameObject().scene() == &scene && l->drawable()) out.push_back(l);
+  return out;
+}
+
+void Light::fields(FieldVisitor& v) {
+  v("enabled", enabled);
+  enumField(v, "type", type, kTypeNames);
+  v("intensity", intensity);
+  v("bounceIntensity", bounceIntensity);
+  v("range", range);
+  v("spotAngle", spotAngle);
+  v("color", color);
+  enumField(v, "shadows", shadows, kShadowNames);
+}
+
+void Light::onAttach() { AttachedList<Light>::instance().add(this); }
+void Light::onDetach() { AttachedList<Light>::instance().remove(this); }
+
+}  // namespace eng

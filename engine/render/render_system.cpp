@@ -1,0 +1,208 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/attached_list.h"
+#include "engine/render/decal_set.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+
+namespace eng {
+namespace {
+
+// Frustum planes (a, b, c, d) with ax + by + cz + d >= 0 inside, taken from
+// the rows of a view-projection matrix whose clip volume is -w..w on each axis.
+using Frustum = std::array<Vector4, 6>;
+
+Frustum frustumOf(const Matrix4x4& m) {
+  auto row = [&m](int r) { return Vector4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
+  const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool boxInFrustum(const Frustum& f, const Bounds& b) {
+  for (const Vector4& p : f) {
+    const float reach = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+    if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
+  }
+  return true;
+}
+
+bool inScene(const Component& c, const Scene& scene) { return &c.gameObject().scene() == &scene; }
+
+Screen& defaultScreen() {
+  static Screen screen;
+  return screen;
+}
+
+}  // namespace
+
+Screen& screenFor(const Scene& scene) {
+  RenderSystem* render = scene.engine().service<RenderSystem>();
+  return render ? render->screen() : defaultScreen();
+}
+
+Screen& currentScreen() { return Engine::exists() ? screenFor(Engine::current().scene()) : defaultScreen(); }
+
+std::vector<RenderCamera> RenderSystem::setUpCameras() const {
+  std::vector<Camera*> cameras = Camera::allCameras(engine_.scene());
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  if (cameras.size() > static_cast<std::size_t>(RenderCamera::kMaxCameras)) {
+    static bool said = false;
+    if (!said) logWarning("render: more than 32 cameras; the deepest are not drawn");
+    said = true;
+    cameras.resize(RenderCamera::kMaxCameras);
+  }
+  std::vector<RenderCamera> out;
+  out.reserve(cameras.size());
+  for (const Camera* c : cameras) {
+    RenderCamera rc{};
+    rc.camera = c;
+    rc.position = c->transform().position();
+    rc.rotation = c->transform().rotation();
+    rc.worldToCamera = c->worldToCameraMatrix();
+    rc.projection = c->projectionMatrix();
+    rc.viewProjection = rc.projection * rc.worldToCamera;
+    rc.pixelRect = c->pixelRect();
+    rc.clearFlags = c->clearFlags;
+    rc.backgroundColor = c->backgroundColor;
+    rc.depth = c->depth;
+    rc.cullingMask = c->cullingMask;
+    out.push_back(rc);
+  }
+  return out;
+}
+
+void RenderSystem::draw() {
+  Scene& scene = engine_.scene();
+  const std::vector<Renderer*> renderers = [&] {
+    std::vector<Renderer*> mine;
+    for (Renderer* r : AttachedList<Renderer>::instance().items())
+      if (inScene(*r, scene)) mine.push_back(r);
+    return mine;
+  }();
+
+  // 1. simulation
+  const float dt = engine_.time().deltaTime;
+  const double now = engine_.time().time;
+  for (Renderer* r : renderers) {
+    if (r->destroyPending() || !r->gameObject().activeInHierarchy()) continue;
+    if (auto* p = dynamic_cast<ParticleSystem*>(r))
+      p->simulate(dt);
+    else if (auto* t = dynamic_cast<TrailRenderer*>(r))
+      t->step(now);
+  }
+
+  // 2. cameras
+  std::vector<RenderCamera> cameras = setUpCameras();
+  std::vector<Frustum> frusta;
+  frusta.reserve(cameras.size());
+  for (const RenderCamera& c : cameras) frusta.push_back(frustumOf(c.viewProjection));
+
+  // 3. visibility
+  std::vector<SceneObject*> visibleObjects;
+  std::unordered_set<const SceneObject*> seen;
+  visibleCount_ = 0;
+  for (Renderer* r : renderers) {
+    std::uint32_t mask = 0;
+    if (r->drawable() && r->hasContent()) {
+      const Bounds b = r->worldBounds();
+      const std::uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
+      for (std::size_t i = 0; i < cameras.size(); ++i)
+        if ((cameras[i].cullingMask & layerBit) && boxInFrustum(frusta[i], b)) mask |= 1u << i;
+    }
+    r->cameraMask_ = mask;
+    if (!mask) continue;
+    ++visibleCount_;
+    if (seen.insert(&r->gameObject()).second) visibleObjects.push_back(&r->gameObject());
+  }
+
+  // 4. the hooks
+  scene.stepWillDraw(visibleObjects);
+
+  // 5. the window
+  if (backend_) backend_->drawFrame(buildFrame(std::move(cameras)));
+}
+
+RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
+  const Scene& scene = engine_.scene();
+  RenderFrame frame;
+  frame.frameCount = engine_.time().frameCount;
+  frame.screenWidth = screen_.width();
+  frame.screenHeight = screen_.height();
+  frame.cameras = std::move(cameras);
+
+  for (Renderer* r : AttachedList<Renderer>::instance().items()) {
+    if (!inScene(*r, scene) || !r->isVisible() || !r->drawable()) continue;
+    const std::uint32_t mask = r->visibleCameraMask();
+    const Matrix4x4 toWorld = r->transform().localToWorldMatrix();
+    if (auto* m = dynamic_cast<const MeshRenderer*>(r)) {
+      const Mesh* mesh = m->mesh();
+      if (mesh && !mesh->empty()) frame.meshes.push_back({m, mesh, &m->materials, toWorld, m->shadowCastingMode, mask});
+    } else if (auto* s = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+      SkinnedDraw d{s, s->sharedMesh().get(), &s->materials, toWorld, {}, nullptr, &s->blendShapeWeights(),
+                    s->shadowCastingMode, mask};
+      d.bones.reserve(s->bones.size());
+      for (const ObjectRef& b : s->bones) d.bones.push_back(b ? &b->transform() : nullptr);
+      d.rootBone = s->rootBone ? &s->rootBone->transform() : nullptr;
+      frame.skinned.push_back(std::move(d));
+    } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
+      frame.texts.push_back({t, toWorld, mask});
+    } else if (auto* l = dynamic_cast<const LineRenderer*>(r)) {
+      frame.lines.push_back({l, l->worldPositions(), l->startWidth, l->endWidth, l->startColor, l->endColor,
+                             &l->materials, mask});
+    } else if (auto* tr = dynamic_cast<const TrailRenderer*>(r)) {
+      LineDraw d{tr, {}, tr->endWidth, tr->startWidth, tr->endColor, tr->startColor, &tr->materials, mask};
+      for (const TrailPoint& p : tr->points()) d.points.push_back(p.position);
+      frame.lines.push_back(std::move(d));
+    } else if (auto* p = dynamic_cast<const ParticleSystem*>(r)) {
+      frame.particles.push_back({p, &p->particles(), p->worldSpace, toWorld, &p->materials, mask});
+    }
+  }
+
+  for (const DecalSet* set : AttachedList<DecalSet>::instance().items()) {
+    if (!inScene(*set, scene) || set->decals().empty() || set->destroyPending()) continue;
+    const SceneObject* o = &set->gameObject();
+    if (!o->activeInHierarchy()) continue;
+    std::uint32_t mask = 0;
+    for (const Renderer* r : o->getComponents<Renderer>())
+      if (r->drawable()) mask |= r->visibleCameraMask();
+    if (!mask) continue;
+    for (const Decal& d : set->decals()) frame.decals.push_back({&d.texture, set->decalToWorld(d), mask});
+  }
+
+  const RenderSettings* settings = RenderSettings::of(scene);
+  const Light* sun = settings && settings->sun && settings->sun->drawable() ? settings->sun.get() : nullptr;
+  frame.environment.sunLight = -1;
+  for (const Light* l : Light::allLights(scene)) {
+    if (!sun && l->type == LightType::Directional) sun = l;
+    if (l == sun) frame.environment.sunLight = static_cast<int>(frame.lights.size());
+    frame.lights.push_back({l, l->type, l->color, l->intensity, l->bounceIntensity, l->range, l->spotAngle, l->shadows,
+                            l->transform().position(), l->transform().forward()});
+  }
+
+  const RenderSettings defaults;
+  const RenderSettings& env = settings ? *settings : defaults;
+  frame.environment.skyTop = env.skyTop();
+  frame.environment.skyBottom = env.skyBottom();
+  frame.environment.skyMaterial = env.skyMaterial.get();
+  frame.environment.ambientLight = env.ambientLight;
+  frame.environment.fog = env.fog;
+  frame.environment.fogColor = env.fogColor;
+  frame.environment.fogDensity = env.fogDensity;
+  return frame;
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+// The render service: visibility every frame, with or without a window, and
+// the hand-over of the visible world to the window's RenderBackend.
+//
+// In the engine's draw phase, in this order:
+//   1. particle systems simulate the frame's scaled time; trails take their
+//      new points (particle_system.h, trail_renderer.h)
+//   2. every enabled camera on an active object is set up (drawing order:
+//      increasing depth), at most RenderCamera::kMaxCameras
+//   3. every renderer gets its visibility (renderer.h): its world bounds
+//      against each camera's frustum and its layer against the culling mask
+//   4. Scene::stepWillDraw with the objects of the visible renderers (each
+//      once, in the order their renderers were attached: scene order for
+//      loaded data), so onWillDraw runs headless too
+//   5. with a backend set: the RenderFrame snapshot (render_frame.h) and
+//      backend->drawFrame(frame). Renderers that onWillDraw disabled are left
+//      out of the snapshot.
+// The backend is not owned; clear it with setBackend(nullptr) before it dies.
+#include <vector>
+
+#include "engine/app/service.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/screen.h"
+
+namespace eng {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+class RenderSystem : public EngineService {
+ public:
+  explicit RenderSystem(Engine& engine) : engine_(engine) {}
+  const char* serviceName() const override { return "render"; }
+  void draw() override;
+
+  void setBackend(RenderBackend* backend) { backend_ = backend; }
+  RenderBackend* backend() const { return backend_; }
+  Screen& screen() { return screen_; }
+
+  // Renderers found visible in the last draw phase.
+  int visibleRendererCount() const { return visibleCount_; }
+
+ private:
+  std::vector<RenderCamera> setUpCameras() const;
+  RenderFrame buildFrame(std::vector<RenderCamera> cameras) const;
+
+  Engine& engine_;
+  RenderBackend* backend_ = nullptr;
+  Screen screen_;
+  int visibleCount_ = 0;
+};
+
+// The screen of the render service of the scene's engine; the process-wide
+// default screen when that engine has no render service.
+Screen& screenFor(const Scene& scene);
+
+}  // namespace eng

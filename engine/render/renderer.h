@@ -1,0 +1,69 @@
+#pragma once
+// Renderer: the base of every component the render service draws (mesh and
+// skinned renderers, text meshes, lines, trails, particle systems).
+//
+// Visibility. Each frame the render service tests every enabled renderer on
+// an active object against the view of every enabled camera (its world bounds
+// against the camera's frustum, its object's layer against the camera's
+// culling mask). isVisible() then says whether some camera sees it this frame,
+// and stays so until the next frame's test; a renderer with nothing to draw
+// (no mesh, empty text, no particles) is never visible. Behaviours of an
+// object with a visible renderer get onWillDraw once that frame.
+//
+// Materials are held by handle, one per sub-mesh. In data they are names
+// ("materials": ["Skin", "Red"]) looked up in the MaterialLibrary.
+// ownMaterial(i) replaces slot i by this renderer's private copy (made once;
+// later calls return the same copy), so colour or texture changes stay on
+// this renderer. The copy keeps the shared material's name: clones and
+// written data refer to the shared material.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
+
+namespace eng {
+
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
+class Renderer : public Component {
+ public:
+  bool enabled = true;
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+  std::vector<MaterialHandle> materials;
+
+  // Set by the render service each frame (header comment).
+  bool isVisible() const { return cameraMask_ != 0; }
+  // Bit i: seen by camera i of this frame's camera list (RenderFrame::cameras).
+  std::uint32_t visibleCameraMask() const { return cameraMask_; }
+
+  // The first material (nullptr when there is none).
+  MaterialHandle material() const { return materials.empty() ? nullptr : materials[0]; }
+  // Replaces the first material (adds a slot when there is none).
+  void setMaterial(MaterialHandle m);
+  void setMaterial(std::string_view name) { setMaterial(findMaterial(name)); }
+  // This renderer's private copy of slot `index` (header comment). Slots up to
+  // `index` that do not exist yet are added; an empty slot gets a fresh
+  // default material.
+  Material& ownMaterial(std::size_t index = 0);
+
+  // Bounds in world space; meaningful only when hasContent().
+  virtual Bounds worldBounds() const = 0;
+  virtual bool hasContent() const = 0;
+
+  // Enabled, on an active object and not being destroyed.
+  bool drawable() const;
+
+  void fields(FieldVisitor& v) override;
+  void onAttach() final;
+  void onDetach() final;
+
+ private:
+  friend class RenderSystem;
+  std::uint32_t cameraMask_ = 0;
+  std::vector<MaterialHandle> ownCopies_;  // kept alive so their addresses stay unique
+};
+
+}  // namespace eng

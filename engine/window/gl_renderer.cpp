@@ -1,0 +1,637 @@
+#include "engine/window/gl_renderer.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/utf8.h"
+
+namespace eng {
+
+struct GlRenderer::GpuMesh {
+  std::weak_ptr<const Mesh> source;
+  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+  GLsizei indexCount = 0;
+  std::int64_t lastUsed = 0;
+
+  ~GpuMesh() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+  }
+};
+
+namespace {
+
+constexpr const char* kFogGlsl = R"(
+uniform vec3 uCameraPos;
+uniform float uFogDensity;  // 0: no fog
+uniform vec3 uFogColor;
+vec3 applyFog(vec3 color, vec3 world) {
+  if (uFogDensity <= 0.0) return color;
+  float f = 1.0 - exp(-uFogDensity * length(world - uCameraPos));
+  return mix(color, uFogColor, f);
+}
+)";
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vColor = iColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+void main() {
+  vec3 n = normalize(vNormal);
+  // Both faces are lit alike: turn the normal towards the viewer.
+  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+  vec3 light = uAmbient;
+  for (int i = 0; i < uDirectionalCount; ++i)
+    light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+    float d = length(toLight);
+    float fade = clamp(1.0 - d / max(uPointPositionRange[i].w, 0.001), 0.0, 1.0);
+    light += uPointColor[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * fade * fade;
+  }
+  fragColor = vec4(applyFog(vColor.rgb * light, vWorld), vColor.a);
+}
+)";
+
+constexpr const char* kColorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+  vWorld = aPosition;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kColorFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(applyFog(vColor.rgb, vWorld), vColor.a); }
+)";
+
+constexpr const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vWorld = aPosition;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kTextFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uFont;
+void main() {
+  float a = texture(uFont, vUv).a * vColor.a;
+  if (a < 0.02) discard;
+  fragColor = vec4(applyFog(vColor.rgb, vWorld), a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uClipToWorld;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+void main() {
+  vec4 far = uClipToWorld * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  fragColor = vec4(mix(uBottom, uTop, sqrt(max(dir.y, 0.0))), 1.0);
+}
+)";
+
+GLuint compile(GLenum type, const std::string& source, const char* label) {
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    logError(std::string("renderer: shader ") + label + " does not compile: " + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint link(const std::string& vertex, const std::string& fragment, const char* label) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, label);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, label);
+  if (!vs || !fs) {
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    logError(std::string("renderer: shader ") + label + " does not link: " + log);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+std::string withFog(const char* fragment) { return std::string("#version 330 core\n") + kFogGlsl + fragment; }
+
+GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void setFogUniforms(GLuint program, const ViewState& view, const FogState& fog) {
+  glUniform3f(uniform(program, "uCameraPos"), view.position.x, view.position.y, view.position.z);
+  glUniform1f(uniform(program, "uFogDensity"), fog.enabled ? std::max(fog.density, 0.0f) : 0.0f);
+  glUniform3f(uniform(program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+}
+
+// Inverse transpose of the upper 3x3 of a transform, column-major: carries
+// normals through non-uniform scale.
+void normalMatrix(const Matrix4x4& m, float out[9]) {
+  const float a = m(0, 0), b = m(0, 1), c = m(0, 2);
+  const float d = m(1, 0), e = m(1, 1), f = m(1, 2);
+  const float g = m(2, 0), h = m(2, 1), i = m(2, 2);
+  const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+  const float det = a * A + b * B + c * C;
+  const float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+  // Cofactor matrix divided by the determinant is the inverse transpose.
+  const float cof[3][3] = {{A, B, C},
+                           {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
+                           {b * f - c * e, -(a * f - c * d), a * e - b * d}};
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * s;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  litProgram_ = link(kLitVertex, withFog(kLitFragment), "lit");
+  colorProgram_ = link(kColorVertex, withFog(kColorFragment), "colour");
+  textProgram_ = link(kTextVertex, withFog(kTextFragment), "text");
+  skyProgram_ = link(kSkyVertex, kSkyFragment, "sky");
+  ready_ = litProgram_ && colorProgram_ && textProgram_ && skyProgram_;
+
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+
+  glGenVertexArrays(1, &colorVao_);
+  glGenBuffers(1, &colorBuffer_);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+
+  glGenVertexArrays(1, &textVao_);
+  glGenBuffers(1, &textBuffer_);
+  glBindVertexArray(textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+  opaque_.clear();
+  translucent_.clear();
+  meshes_.clear();
+  glDeleteProgram(litProgram_);
+  glDeleteProgram(colorProgram_);
+  glDeleteProgram(textProgram_);
+  glDeleteProgram(skyProgram_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &colorVao_);
+  glDeleteVertexArrays(1, &textVao_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &colorBuffer_);
+  glDeleteBuffers(1, &textBuffer_);
+}
+
+GlRenderer::GpuMesh* GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) {
+    // The same address may now hold another mesh: the old one is gone.
+    if (it->second->source.lock() == mesh) {
+      it->second->lastUsed = frame_;
+      return it->second.get();
+    }
+    opaque_.erase(it->second.get());
+    translucent_.erase(it->second.get());
+    meshes_.erase(it);
+  }
+  auto gpu = std::make_unique<GpuMesh>();
+  gpu->source = mesh;
+  gpu->lastUsed = frame_;
+  std::vector<float> vertices;
+  vertices.reserve(mesh->vertices.size() * 6);
+  const bool hasNormals = mesh->normals.size() == mesh->vertices.size();
+  for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+    const Vector3& p = mesh->vertices[i];
+    const Vector3 n = hasNormals ? mesh->normals[i] : Vector3::up();
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  std::vector<GLuint> indices(mesh->triangles.begin(), mesh->triangles.end());
+  gpu->indexCount = static_cast<GLsizei>(indices.size());
+
+  glGenVertexArrays(1, &gpu->vao);
+  glGenBuffers(1, &gpu->vertexBuffer);
+  glGenBuffers(1, &gpu->indexBuffer);
+  glBindVertexArray(gpu->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+               GL_STATIC_DRAW);
+  // Per-instance attributes: model matrix columns, normal matrix columns, colour.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(2 + c);
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(c * 4 * sizeof(float)));
+    glVertexAttribDivisor(2 + c, 1);
+  }
+  for (int c = 0; c < 3; ++c) {
+    glEnableVertexAttribArray(6 + c);
+    glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    glVertexAttribDivisor(6 + c, 1);
+  }
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
+  glVertexAttribDivisor(9, 1);
+  glBindVertexArray(0);
+
+  GpuMesh* raw = gpu.get();
+  meshes_[mesh.get()] = std::move(gpu);
+  return raw;
+}
+
+void GlRenderer::beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear) {
+  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::beginView(const ViewState& view, const SkyGradient& sky, const LightingState& lighting) {
+  view_ = view;
+  lighting_ = lighting;
+  viewProjection_ = view.projection * view.worldToView;
+  inView_ = true;
+  drawCalls_ = 0;
+  glViewport(view.x, view.y, view.width, view.height);
+  glScissor(view.x, view.y, view.width, view.height);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (view.clear) {
+    case ViewClear::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      if (ready_) drawSky(view, sky);
+      break;
+    case ViewClear::Color:
+      glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case ViewClear::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case ViewClear::Nothing:
+      break;
+  }
+}
+
+void GlRenderer::drawSky(const ViewState& view, const SkyGradient& sky) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  const Matrix4x4 clipToWorld = viewProjection_.inverse();
+  glUniformMatrix4fv(uniform(skyProgram_, "uClipToWorld"), 1, GL_FALSE, clipToWorld.m.data());
+  glUniform3f(uniform(skyProgram_, "uEye"), view.position.x, view.position.y, view.position.z);
+  glUniform3f(uniform(skyProgram_, "uTop"), sky.top.r, sky.top.g, sky.top.b);
+  glUniform3f(uniform(skyProgram_, "uBottom"), sky.bottom.r, sky.bottom.g, sky.bottom.b);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld,
+                          const Color& color) {
+  if (!inView_ || !mesh || mesh->empty()) return;
+  GpuMesh* gpu = gpuMesh(mesh);
+  Instance instance;
+  std::copy(localToWorld.m.begin(), localToWorld.m.end(), instance.model);
+  normalMatrix(localToWorld, instance.normal);
+  instance.color[0] = color.r;
+  instance.color[1] = color.g;
+  instance.color[2] = color.b;
+  instance.color[3] = color.a;
+  (color.a < 0.999f ? translucent_ : opaque_)[gpu].push_back(instance);
+}
+
+void GlRenderer::drawLine(const Vector3& a, const Vector3& b, const Color& color) {
+  if (!inView_) return;
+  lines_.push_back({a.x, a.y, a.z, color.r, color.g, color.b, color.a});
+  lines_.push_back({b.x, b.y, b.z, color.r, color.g, color.b, color.a});
+}
+
+void GlRenderer::pushQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                          const Color& color) {
+  for (const Vector3* p : {&a, &b, &c, &a, &c, &d})
+    triangles_.push_back({p->x, p->y, p->z, color.r, color.g, color.b, color.a});
+}
+
+void GlRenderer::drawRibbon(const std::vector<Vector3>& points, const std::vector<float>& widths,
+                            const std::vector<Color>& colors) {
+  if (!inView_ || points.size() < 2) return;
+  const auto widthAt = [&](std::size_t i) {
+    return widths.empty() ? 0.1f : widths[std::min(i, widths.size() - 1)];
+  };
+  const auto colorAt = [&](std::size_t i) {
+    return colors.empty() ? Color::white() : colors[std::min(i, colors.size() - 1)];
+  };
+  // The side offset at each point: across the path and across the view ray.
+  std::vector<Vector3> side(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vector3 along = points[std::min(i + 1, points.size() - 1)] - points[i == 0 ? 0 : i - 1];
+    Vector3 s = Vector3::cross(along, points[i] - view_.position).normalized();
+    if (s == Vector3::zero()) s = view_.rotation * Vector3::right();
+    side[i] = s * (widthAt(i) * 0.5f);
+  }
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const Color ca = colorAt(i), cb = colorAt(i + 1);
+    const Vector3 a0 = points[i] - side[i], a1 = points[i] + side[i];
+    const Vector3 b0 = points[i + 1] - side[i + 1], b1 = points[i + 1] + side[i + 1];
+    for (const auto& [p, c] : {std::pair{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}})
+      triangles_.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+  }
+}
+
+void GlRenderer::drawBillboard(const Vector3& center, float size, const Color& color) {
+  if (!inView_) return;
+  const Vector3 r = view_.rotation * Vector3::right() * (size * 0.5f);
+  const Vector3 u = view_.rotation * Vector3::up() * (size * 0.5f);
+  pushQuad(center - r - u, center - r + u, center + r + u, center + r - u, color);
+}
+
+void GlRenderer::drawMark(const Vector3& center, const Vector3& normal, float size, const Color& color) {
+  if (!inView_) return;
+  const Vector3 n = normal.normalized() == Vector3::zero() ? Vector3::up() : normal.normalized();
+  Vector3 t = Vector3::cross(n, std::fabs(n.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
+  const Vector3 b = Vector3::cross(n, t);
+  t *= size * 0.5f;
+  const Vector3 bs = b * (size * 0.5f);
+  const Vector3 c = center + n * 0.005f;
+  pushQuad(c - t - bs, c - t + bs, c + t + bs, c + t - bs, color);
+}
+
+void GlRenderer::drawText(std::string_view text, const Vector3& anchor, const TextLayout& layout,
+                          const Color& color) {
+  if (!inView_ || !font_ || text.empty()) return;
+  const float scale = layout.lineHeight / font_->FontSize;
+  const std::vector<char32_t> chars = decodeUtf8(text);
+  const auto glyphOf = [&](char32_t c) { return font_->FindGlyph(static_cast<ImWchar>(c <= 0xFFFF ? c : '?')); };
+  // Line widths in font pixels, for the block's size and each line's alignment.
+  std::vector<float> lineWidths(1, 0.0f);
+  for (const char32_t c : chars) {
+    if (c == '\n')
+      lineWidths.push_back(0.0f);
+    else if (const ImFontGlyph* g = glyphOf(c))
+      lineWidths.back() += g->AdvanceX;
+  }
+  const float blockWidth = *std::max_element(lineWidths.begin(), lineWidths.end());
+  const float blockHeight = font_->FontSize * static_cast<float>(lineWidths.size());
+  const Vector3 right = view_.rotation * Vector3::right() * scale;
+  const Vector3 up = view_.rotation * Vector3::up() * scale;
+  const float left = -layout.pivotX * blockWidth;
+  const float top = layout.pivotY * blockHeight;  // layout y grows downwards from the top
+  std::size_t line = 0;
+  float penX = left + (blockWidth - lineWidths[0]) * layout.alignment;
+  float penY = 0;
+  for (const char32_t c : chars) {
+    if (c == '\n') {
+      ++line;
+      penX = left + (blockWidth - lineWidths[line]) * layout.alignment;
+      penY += font_->FontSize;
+      continue;
+    }
+    const ImFontGlyph* g = glyphOf(c);
+    if (!g) continue;
+    if (g->Visible) {
+      const auto at = [&](float gx, float gy) { return anchor + right * (penX + gx) + up * (top - penY - gy); };
+      const Vector3 p00 = at(g->X0, g->Y0), p10 = at(g->X1, g->Y0), p11 = at(g->X1, g->Y1), p01 = at(g->X0, g->Y1);
+      const TextVertex quad[6] = {
+          {p00.x, p00.y, p00.z, g->U0, g->V0, color.r, color.g, color.b, color.a},
+          {p10.x, p10.y, p10.z, g->U1, g->V0, color.r, color.g, color.b, color.a},
+          {p11.x, p11.y, p11.z, g->U1, g->V1, color.r, color.g, color.b, color.a},
+          {p00.x, p00.y, p00.z, g->U0, g->V0, color.r, color.g, color.b, color.a},
+          {p11.x, p11.y, p11.z, g->U1, g->V1, color.r, color.g, color.b, color.a},
+          {p01.x, p01.y, p01.z, g->U0, g->V1, color.r, color.g, color.b, color.a},
+      };
+      text_.insert(text_.end(), std::begin(quad), std::end(quad));
+    }
+    penX += g->AdvanceX;
+  }
+}
+
+void GlRenderer::drawBatches(bool translucent) {
+  auto& batches = translucent ? translucent_ : opaque_;
+  if (batches.empty()) return;
+  glUseProgram(litProgram_);
+  glUniformMatrix4fv(uniform(litProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection_.m.data());
+  setFogUniforms(litProgram_, view_, lighting_.fog);
+  const Color& ambient = lighting_.ambient;
+  glUniform3f(uniform(litProgram_, "uAmbient"), ambient.r, ambient.g, ambient.b);
+  const int directional = std::min<int>(kMaxDirectionalLights, static_cast<int>(lighting_.directional.size()));
+  float dirs[kMaxDirectionalLights * 3] = {}, dirColors[kMaxDirectionalLights * 3] = {};
+  for (int i = 0; i < directional; ++i) {
+    const auto& l = lighting_.directional[i];
+    const Vector3 d = l.direction.normalized();
+    std::copy_n(&d.x, 3, dirs + i * 3);
+    dirColors[i * 3] = l.color.r, dirColors[i * 3 + 1] = l.color.g, dirColors[i * 3 + 2] = l.color.b;
+  }
+  glUniform1i(uniform(litProgram_, "uDirectionalCount"), directional);
+  glUniform3fv(uniform(litProgram_, "uDirectionalDirection"), kMaxDirectionalLights, dirs);
+  glUniform3fv(uniform(litProgram_, "uDirectionalColor"), kMaxDirectionalLights, dirColors);
+  const int points = std::min<int>(kMaxPointLights, static_cast<int>(lighting_.point.size()));
+  float pointData[kMaxPointLights * 4] = {}, pointColors[kMaxPointLights * 3] = {};
+  for (int i = 0; i < points; ++i) {
+    const auto& l = lighting_.point[i];
+    pointData[i * 4] = l.position.x, pointData[i * 4 + 1] = l.position.y, pointData[i * 4 + 2] = l.position.z;
+    pointData[i * 4 + 3] = l.range;
+    pointColors[i * 3] = l.color.r, pointColors[i * 3 + 1] = l.color.g, pointColors[i * 3 + 2] = l.color.b;
+  }
+  glUniform1i(uniform(litProgram_, "uPointCount"), points);
+  glUniform4fv(uniform(litProgram_, "uPointPositionRange"), kMaxPointLights, pointData);
+  glUniform3fv(uniform(litProgram_, "uPointColor"), kMaxPointLights, pointColors);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (auto& [gpu, instances] : batches) {
+    if (instances.empty()) continue;
+    // Orphaning the buffer lets the driver keep drawing the previous batch.
+    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    glBindVertexArray(gpu->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+  batches.clear();
+}
+
+void GlRenderer::drawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode) {
+  if (vertices.empty()) return;
+  glUseProgram(colorProgram_);
+  glUniformMatrix4fv(uniform(colorProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection_.m.data());
+  setFogUniforms(colorProgram_, view_, lighting_.fog);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+  glBindVertexArray(0);
+  ++drawCalls_;
+}
+
+void GlRenderer::drawTextVertices() {
+  if (text_.empty() || !fontTexture_) return;
+  glUseProgram(textProgram_);
+  glUniformMatrix4fv(uniform(textProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection_.m.data());
+  setFogUniforms(textProgram_, view_, lighting_.fog);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glUniform1i(uniform(textProgram_, "uFont"), 0);
+  glBindVertexArray(textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(text_.size() * sizeof(TextVertex)), text_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text_.size()));
+  glBindVertexArray(0);
+  ++drawCalls_;
+}
+
+void GlRenderer::endView() {
+  if (!inView_) return;
+  inView_ = false;
+  if (ready_) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    drawBatches(false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(true);
+    drawColorVertices(triangles_, GL_TRIANGLES);
+    drawColorVertices(lines_, GL_LINES);
+    drawTextVertices();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  opaque_.clear();
+  translucent_.clear();
+  triangles_.clear();
+  lines_.clear();
+  text_.clear();
+  lastDrawCalls_ = drawCalls_;
+}
+
+void GlRenderer::endFrame() {
+  ++frame_;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second->source.expired() || frame_ - it->second->lastUsed > kMeshIdleFrames)
+      it = meshes_.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace eng

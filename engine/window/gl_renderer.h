@@ -1,0 +1,181 @@
+#pragma once
+// The OpenGL 3.3 drawing of one frame: sky, lit meshes, unlit lines, ribbons,
+// quads and camera-facing text. Needs a current GL context for its whole life.
+//
+// Frame order: beginFrame, then per camera beginView .. submit calls .. endView
+// (one view per viewport; later views draw over earlier ones), then endFrame.
+// Submissions are batched and drawn at endView: opaque meshes first (one
+// instanced draw per mesh), then translucent meshes (colour alpha below 1),
+// then ribbons, quads and lines, then text. Nothing is depth-sorted.
+//
+// Units: world positions in metres, colours linear 0..1 (written to the
+// framebuffer as they are), viewports in framebuffer pixels from the
+// bottom-left corner. Lighting is Lambert: ambient plus directional lights
+// (at most kMaxDirectionalLights, extra ones ignored) plus point lights (at
+// most kMaxPointLights, nearest first is the caller's business) fading to zero
+// at their range; both faces of a triangle are lit alike. Fog is exponential:
+// the fog colour's share is 1 - exp(-density * distance from the camera).
+//
+// Meshes are uploaded on first use and kept while they are drawn; a mesh not
+// drawn for kMeshIdleFrames frames (or whose source mesh is gone) is released.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/matrix.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+struct ImFont;
+
+namespace eng {
+
+class Mesh;
+
+// The sky: `bottom` at and below the horizon, blending to `top` straight up.
+struct SkyGradient {
+  Color top{0.35f, 0.55f, 0.9f};
+  Color bottom{0.8f, 0.87f, 0.95f};
+};
+
+struct DirectionalLightState {
+  Vector3 direction{0, -1, 0};  // the way the light travels (unit)
+  Color color = Color::white();  // already multiplied by its intensity
+};
+
+struct PointLightState {
+  Vector3 position;
+  Color color = Color::white();  // already multiplied by its intensity
+  float range = 10;              // metres
+};
+
+struct FogState {
+  bool enabled = false;
+  Color color{0.7f, 0.7f, 0.7f};
+  float density = 0.01f;  // per metre
+};
+
+struct LightingState {
+  Color ambient{0.35f, 0.35f, 0.38f};
+  std::vector<DirectionalLightState> directional;
+  std::vector<PointLightState> point;
+  FogState fog;
+};
+
+enum class ViewClear { Sky, Color, Depth, Nothing };
+
+struct ViewState {
+  int x = 0, y = 0, width = 1, height = 1;  // framebuffer pixels, bottom-left origin
+  Matrix4x4 worldToView;
+  Matrix4x4 projection;
+  Vector3 position;  // camera position (world)
+  Quaternion rotation;
+  ViewClear clear = ViewClear::Sky;  // Depth and Nothing keep what earlier views drew
+  Color clearColor;                  // for ViewClear::Color
+};
+
+// Where text sits relative to its anchor point: the fraction of the text
+// block's width (0 left .. 1 right) and height (0 top .. 1 bottom).
+struct TextLayout {
+  float pivotX = 0.5f;
+  float pivotY = 0.5f;
+  float alignment = 0.5f;  // each line within the block: 0 left, 0.5 centre, 1 right
+  float lineHeight = 0.1f;  // metres
+};
+
+class GlRenderer {
+ public:
+  static constexpr int kMaxDirectionalLights = 4;
+  static constexpr int kMaxPointLights = 8;
+  static constexpr int kMeshIdleFrames = 300;
+
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False when a shader failed to build (logged); every call is then a no-op.
+  bool ready() const { return ready_; }
+
+  // The font that text is laid out with and its atlas texture (alpha in the
+  // texture's alpha channel). Without one, text is skipped.
+  void setFont(const ImFont* font, unsigned texture) {
+    font_ = font;
+    fontTexture_ = texture;
+  }
+
+  // Clears the whole framebuffer to `clear`.
+  void beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear);
+  void beginView(const ViewState& view, const SkyGradient& sky, const LightingState& lighting);
+
+  void drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld, const Color& color);
+  void drawLine(const Vector3& a, const Vector3& b, const Color& color);
+  // A strip through `points`, `widths[i]` metres wide at point i (the last
+  // width repeats when there are fewer), turned to face the camera.
+  void drawRibbon(const std::vector<Vector3>& points, const std::vector<float>& widths, const std::vector<Color>& colors);
+  // A square `size` metres across facing the camera.
+  void drawBillboard(const Vector3& center, float size, const Color& color);
+  // A flat square `size` metres across on a surface with the given normal,
+  // lifted slightly off it.
+  void drawMark(const Vector3& center, const Vector3& normal, float size, const Color& color);
+  // UTF-8 text ("\n" breaks lines) facing the camera.
+  void drawText(std::string_view text, const Vector3& anchor, const TextLayout& layout, const Color& color);
+
+  void endView();
+  void endFrame();
+
+  // Counters of the last finished view (tests, benchmarks).
+  int meshDrawCalls() const { return lastDrawCalls_; }
+  std::size_t cachedMeshCount() const { return meshes_.size(); }
+
+ private:
+  struct GpuMesh;
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+  };
+  struct ColorVertex {
+    float x, y, z;
+    float r, g, b, a;
+  };
+  struct TextVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+  };
+
+  GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+  void drawSky(const ViewState& view, const SkyGradient& sky);
+  void drawBatches(bool translucent);
+  void drawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode);
+  void drawTextVertices();
+  void pushQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& color);
+
+  bool ready_ = false;
+  unsigned litProgram_ = 0, colorProgram_ = 0, textProgram_ = 0, skyProgram_ = 0;
+  unsigned emptyVao_ = 0;
+  unsigned instanceBuffer_ = 0;
+  unsigned colorVao_ = 0, colorBuffer_ = 0;
+  unsigned textVao_ = 0, textBuffer_ = 0;
+  const ImFont* font_ = nullptr;
+  unsigned fontTexture_ = 0;
+
+  std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<GpuMesh*, std::vector<Instance>> opaque_, translucent_;
+  std::vector<ColorVertex> triangles_, lines_;
+  std::vector<TextVertex> text_;
+
+  ViewState view_;
+  LightingState lighting_;
+  Matrix4x4 viewProjection_;
+  bool inView_ = false;
+  std::int64_t frame_ = 0;
+  int drawCalls_ = 0;
+  int lastDrawCalls_ = 0;
+};
+
+}  // namespace eng

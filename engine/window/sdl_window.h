@@ -1,0 +1,70 @@
+#pragma once
+// The desktop window: one SDL2 window with an OpenGL 3.3 core context.
+//
+// Sizes are in drawable pixels (what the GL framebuffer has), which equal
+// window points except on high-density displays. Swapping uses adaptive vsync
+// where the driver offers it, else plain vsync, else none (logged once).
+// Pixels must be read with readPixels before swap(): after the swap the back
+// buffer's content is undefined.
+//
+// SDL's video subsystem and the GL library are started by the first open()
+// and then stay up until the process ends: unloading Mesa's drivers leaks
+// what they hold (and a sanitizer build reports it), and reloading them for
+// every window costs time. Under SDL_VIDEODRIVER=offscreen the window is an
+// off-screen surface with a real GL context, so tests and --screenshot runs
+// need no display server.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowOptions {
+  std::string title = "campus";
+  int width = 1280;  // window points
+  int height = 720;
+  bool fullscreen = false;  // desktop fullscreen
+  bool vsync = true;
+};
+
+// Pixels read back from the framebuffer: RGBA, 8 bits a channel, the top row first.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  // The pixel at (x, y) counted from the top-left corner; all zero outside.
+  std::uint32_t at(int x, int y) const;
+};
+
+class SdlWindow {
+ public:
+  // Opens the window and its context, or returns nullptr with `error` set.
+  static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* sdlWindow() const { return window_; }
+  void* glContext() const { return context_; }
+
+  int drawableWidth() const;
+  int drawableHeight() const;
+  void setFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  void toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+  PixelImage readPixels() const;
+  void swap();
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+// The window build's main loop: wall-clock frames until quit or the command
+// line's limit (--seconds of unscaled time, --frames), writing the
+// --screenshot PNG from the last frame.
+namespace eng {
+
+class Engine;
+class WindowService;
+struct CommandLine;
+
+// Returns the process exit code: 1 when the screenshot could not be written.
+int runWindowLoop(Engine& engine, WindowService& window, const CommandLine& cli);
+
+}  // namespace eng

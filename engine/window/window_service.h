@@ -1,0 +1,100 @@
+#pragma once
+// The window service: the desktop front end of an engine. It opens the SDL
+// window, feeds its events into the Input and UI services, draws the render
+// service's frames through its GL backend, paints the canvas over them and
+// presents.
+//
+// Frame hooks:
+//   pollInput   pumps SDL events: input devices (sdl_input.h), typed text and
+//               the return and backspace keys to the focused input field, the
+//               mouse wheel to the scroll view under the mouse, F11 or
+//               Alt+Return toggling fullscreen, resizes (the Input screen size
+//               and the render Screen follow the drawable size), the close
+//               button (Engine::requestQuit); then applies the game's
+//               resolution requests (Screen::setResolution).
+//   draw        (the render service, added after this one, calls the backend)
+//   endFrame    clears the screen when no world frame came, paints the
+//               canvas, reads the pixels back when a capture was asked for,
+//               and swaps.
+// The service must come before the Input service in the engine's list, so
+// that the events it pumps are applied by the same frame's input poll;
+// installWindow sees to that. Added after it, input lags one frame.
+//
+// One window per process at a time (SDL's video subsystem and the GL context
+// are process-wide).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/service.h"
+#include "engine/window/sdl_window.h"
+
+union SDL_Event;
+
+namespace eng {
+
+class Engine;
+class GlRenderBackend;
+class GlRenderer;
+class GuiLayer;
+class Input;
+class SdlInput;
+
+class WindowService : public EngineService {
+ public:
+  // Opens the window and its GL objects; nullptr with `error` set when there
+  // is no video device or no OpenGL 3.3.
+  static std::unique_ptr<WindowService> open(Engine& engine, const WindowOptions& options, std::string& error);
+  ~WindowService() override;
+
+  const char* serviceName() const override { return "window"; }
+  void pollInput() override;
+  void endFrame() override;
+  void sceneLoaded(Scene& scene) override;
+
+  // Reads the next presented frame back (capture()); with a path, also
+  // writes it as a PNG.
+  void captureNextFrame(std::filesystem::path pngPath = {});
+  // The last frame read back (empty before the first capture).
+  const PixelImage& capture() const { return capture_; }
+  // False when the last PNG asked for could not be written.
+  bool lastPngWritten() const { return pngWritten_; }
+
+  SdlWindow& window() { return *window_; }
+  GlRenderer& renderer() { return *renderer_; }
+  GuiLayer& gui() { return *gui_; }
+  GlRenderBackend& backend() { return *backend_; }
+
+ private:
+  friend WindowService* installWindow(Engine&, const WindowOptions&, std::string&);
+  explicit WindowService(Engine& engine);
+  void attachInput(Input& input);
+  void updateSize();
+  void applyResolutionRequest();
+  void handleTextEntry(const SDL_Event& event, bool& used);
+  void scrollUnderMouse(float wheelX, float wheelY);
+
+  Engine& engine_;
+  std::unique_ptr<SdlWindow> window_;  // first in, last out: the GL context outlives the GL objects
+  std::unique_ptr<GuiLayer> gui_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<GlRenderBackend> backend_;
+  std::unique_ptr<SdlInput> input_;
+  int framebufferWidth_ = 0, framebufferHeight_ = 0;
+  std::uint64_t resolutionRequestsSeen_ = 0;
+  bool textInputOn_ = false;
+  bool captureRequested_ = false;
+  std::filesystem::path capturePath_;
+  PixelImage capture_;
+  bool pngWritten_ = true;
+};
+
+// Opens the window and wires the engine for it: adds the window service, then
+// the Input service, the UI system and the render service when they are
+// missing (in that order), and sets the render service's backend. Returns
+// nullptr (nothing added) when the window cannot be opened. Call it while
+// setting the engine up, before the first frame.
+WindowService* installWindow(Engine& engine, const WindowOptions& options, std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,509 @@
+#pragma once
+// A person of the world: student, staff, town figure, guard, zombie or the
+// player's own body. One Character sits on the root object of each body and is
+// that person's whole record; nearly every part of the game reads and writes
+// its fields directly.
+//
+// Conventions of the record:
+//   - Other characters are named by roster number (`no`, the index into the
+//     manager's roster lists); -1 means none.
+//   - Units: metres, metres per second before the manager's speed factors,
+//     seconds for timers, needs on a 0-100 scale, money in cents.
+//   - Parts of the body and the scene that carry a component (rigid body,
+//     controller, navigation agent, renderers, texts, sounds, particles) are
+//     held as the object that carries that component; assets loaded by name
+//     (effect templates) are held as their resource paths.
+//   - A field's initial value is the one the character holds once it is
+//     spawned and started, where that value does not depend on its kind or on
+//     chance; the start-up step sets these again.
+//   - fields() lists every field in record order (the routine handle aside),
+//     so character templates can carry values for any of them.
+//   - The word tables are each character's own copies of the shared tables in
+//     assets/tables/character_words.json.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace eng {
+class ComponentRegistry;
+class SceneObject;
+using ObjectRef = Ref<SceneObject>;
+}  // namespace eng
+
+namespace game {
+
+class Main;
+
+// The kind code held in Character::type. Below 50 human, 50 and above zombies;
+// 1-5 and 45 are the authorities; 40 and above never follow the school day.
+enum class CharacterType : int {
+  student = 0,
+  teacher = 1,
+  clerk = 2,
+  principal = 3,
+  nurse = 4,
+  lecturer = 5,
+  crowd = 40,
+  crowd2 = 41,
+  hairdresser = 44,
+  guard = 45,
+  badGirl = 46,
+  maid = 47,
+  badBoy = 48,
+  shrineMaiden = 49,
+  zombie = 50,
+  zombieHuman = 51,
+  zombieGuard = 52,
+  zombieMaid = 53,
+  zombieGirl = 54,
+  zombieBadBoy = 55,
+  zombieShrineMaiden = 56,
+  zombieBadGirl = 57,
+};
+
+class Character : public eng::Behaviour {
+ public:
+  // The activity held in `state` (a plain int: -1 before the first activity).
+  enum class st : int {
+    freetime = 0,
+    escape = 1,
+    escape2 = 2,
+    gotoAccident = 3,
+    gotoCapture = 4,
+    gotoLocker = 5,
+    gotoLocker2 = 6,
+    gotoGate = 7,
+    gotoGate2 = 8,
+    toTennisClub = 9,
+    toSwimmingClub = 10,
+    gotoClassRoom = 11,
+    gotoSchool = 12,
+    afterSchool = 13,
+    finStudy = 14,
+    finStudyAll = 15,
+    gotoShop = 16,
+    waitShop = 17,
+    actToilet = 18,
+    talking = 19,
+    FollowMe = 20,
+    Call = 21,
+    zombie = 22,
+    toGameClub = 23,
+    home = 24,
+    toKarateClub = 25,
+    gotoShop2 = 26,
+    waitShop2 = 27,
+    attack = 28,
+    toBaskeClub = 29,
+    allSchoolMeetings = 30,
+    physicalMeasure = 31,
+    home2 = 32,
+    sakura = 33,
+    cafe = 34,
+    cafeMaid = 35,
+    zombie2 = 36,
+    mensToilet = 37,
+    library = 38,
+    council = 39,
+    sea = 40,
+    bad = 41,
+    reimu = 42,
+    toMusicClub = 43,
+    toSoccerClub = 44,
+    toCookingClub = 45,
+    toGardeningClub = 46,
+    basement = 47,
+    catchball = 48,
+    inBox = 49,
+    cleanSchool = 50,
+    toBaseBallClub = 51,
+    shrine = 52,
+    sadouClub = 53,
+    barber = 54,
+    clothes = 55,
+    mobile = 56,
+    busStop1 = 57,
+    busStop2 = 58,
+    idle = 99,
+  };
+  // The enum name of a state value, or its decimal number when it names none.
+  static std::string stName(int value);
+
+  // One saved activity. Conversations keep only `state` in it.
+  struct stateInfo {
+    int state = 0;
+    eng::Vector3 goalPos;
+    eng::ObjectRef goal;
+    int goalNo = 0;
+
+    void fields(eng::FieldVisitor& v);
+  };
+  static constexpr int kStateStackSize = 80;
+
+  Character();
+
+  void fields(eng::FieldVisitor& v) override;
+
+  // Identity and kind
+  int type = 0;  // a CharacterType code
+  int no = 0;
+  int sex = 0;  // 0 female, 1 male
+  int model = 0;
+  int fname = 0;  // index into Main::fnamesE (romaji)
+  int lname = 0;  // index into Main::lnamesE (kanji)
+  int clubNo = 0;
+  int taikuNo = 0;
+  int playerNo = 2;
+  int mySadohNo = 0;
+
+  // Activity and goal
+  int state = -1;
+  int nextState = -1;
+  bool newGoalTanomu = false;
+  eng::Routine routine;
+  eng::ObjectRef goal;
+  int goalNo = -1;
+  eng::Vector3 goalPos;
+  eng::Vector3 goalBias;
+  bool isGoal = true;
+  bool isGoal2 = false;
+  eng::Vector3 NextPos;
+  std::vector<eng::Vector3> path;  // corners of the current walk
+  int index = 0;
+  int length = 0;
+  eng::ObjectRef agent;
+  float speed = 0;
+  float upspeed = 0;
+  bool wait = false;
+  bool freeze = false;
+  bool sleep = false;
+  int stackPoint = 0;
+  std::array<stateInfo, kStateStackSize> stateStack;
+  eng::ObjectRef lastSittingChair;
+  int targetedTeacher = -1;
+  int zomMaster = -1;
+
+  // Needs and condition
+  float power = 100;
+  float hungry = 0;
+  float hp = 0;
+  float hpMax = 0;
+  float urine = 0;
+  float inteli = 0;
+  float mp = 10;
+  float magicLevel = 1;
+  float o2 = 100;
+  int money = 0;
+  float emotion = 0;
+  int bloody = 0;
+  int shoes = 0;
+  bool isDead = false;
+  bool isExit = false;
+  bool isDie = false;
+  bool isRagDoll = false;
+  bool isNoRagDoll = true;
+  bool existHead = true;
+  bool isIced = false;
+  bool isRocked = false;
+  float sleepTimer = 0;
+  int isBarabara = 0;
+  int zombieKillCount = 0;
+
+  // Relations, conversation and incidents
+  std::vector<float> reputation = std::vector<float>(70, 0.0f);
+  int lover = -1;
+  int ridingLover = -1;
+  int LoveMaxNo = -1;
+  int HateMaxNo = -1;
+  int LovedMaxNo = -1;
+  int HatedMaxNo = -1;
+  float LoveMax = 0;
+  float HateMax = 0;
+  float LovedMax = 0;
+  float HatedMax = 0;
+  float TotalEval = 0;
+  float AVGEval = 0;
+  bool isCommunicate = false;
+  int talkingNo = -1;
+  int lastCommunicateNo = 0;
+  bool isConfess = false;
+  bool isWantAny = false;
+  int wantAny = -1;  // index into `foods`
+  int informationNo = 0;
+  bool isKuji = false;
+  int goodRumorNo = -1;
+  int badRumorNo = -1;
+  int goodRumorPower = 0;
+  int badRumorPower = 0;
+  bool nowMurder = false;
+  bool nowSwing = false;
+  int deadNo = -1;
+  int murderNo = -1;
+  int reportNo = -1;
+  int targetNo = 0;
+  int captureReason = -1;
+  int HandShakeNo = -1;
+  bool isHandShake = false;
+  float kissTimer = 0;
+  int jankenCombo = 0;
+  bool firstAttack = false;
+  int NPCfireTarget = 0;
+
+  // Timers (seconds, counted down by the per-frame driver)
+  float timer = 0;
+  float timer2 = 0;
+  float timer3 = 5;
+  float timer4 = 0;
+  float timer5 = 0;
+  float timer6 = 0;
+  float ztimer = 0;
+  float mesTimer = 0;
+  float ballonTalkTimer = 0;
+  float talkTimer = 0;
+  float pointTimer = 0;
+  float timerFast = 0;
+  float timerFast2 = 0;
+  float dropPositionY = 0;
+
+  // Looks
+  int hairNo = 0;
+  int hairUndoNo = 0;
+  bool rev = false;
+  int hairColor = 0;
+  int eyeColor = 0;
+  int megane = 0;
+  float height = 1;
+  int cosNo = 0;
+  int hatNo = 0;
+  int nekoMimi = 0;
+  int headphone = 0;
+  eng::ObjectRef ribbonObj;
+  bool isLongSkirt = false;
+  bool isArmBand = false;
+  eng::ObjectRef armBand;
+  eng::ObjectRef skinRender;
+  eng::ObjectRef NaokoSkin;
+  eng::ObjectRef myHair;
+  eng::ObjectRef myHair2;
+  eng::ObjectRef myHair3;
+  eng::ObjectRef myHairObj;
+  eng::ObjectRef myMegane;
+  eng::ObjectRef kasa;
+
+  // Poses and places
+  bool isCrouch = false;
+  bool isSitdown = false;
+  bool isSleep = false;
+  bool isBath = false;
+  int sitType = 0;
+  bool inWater = false;
+  bool isSwim = false;
+  bool inPool = false;
+  bool inMensToilet = false;
+  bool inWomensToilet = false;
+  bool inDressingArea = false;
+  bool inBasement = false;
+  bool isJump = false;
+  bool isJump2 = false;
+  bool isGround = false;
+  bool isNoNavMesh = false;
+  bool isSakamichi = false;
+  bool magicFlag = false;
+
+  // Held items, dragging and weapons
+  eng::ObjectRef holdItem;
+  eng::ObjectRef holdItem2;
+  int isItemHave = -1;  // itemNo
+  int isItemHave2 = -1;
+  eng::ObjectRef tempItem;
+  int pickupItem = -1;
+  eng::ObjectRef pickupItemObj;
+  eng::ObjectRef pickupMed;
+  eng::ObjectRef pickupChair;
+  eng::ObjectRef pickupBuy;
+  eng::ObjectRef triggerItemObj;
+  eng::ObjectRef sunaObj;
+  eng::ObjectRef syr;
+  eng::ObjectRef myBag;
+  eng::ObjectRef fastFoodTray;
+  eng::ObjectRef myTray;
+  bool isStateEat = false;
+  int isDrag = -1;
+  int isDrag2 = -1;
+  std::string dragPart;
+  int isDakko = -1;
+  int weaponNo = 0;
+  int reload = 0;
+  int magazine = 0;
+  eng::ObjectRef gunfire;
+  eng::ObjectRef gunTarget;
+  int kickCombo = 0;
+
+  // Vehicles and riding
+  std::vector<eng::ObjectRef> mobiles;
+  bool isMobile = false;
+  int mobileNo = 0;
+  int isStraddle = -1;
+  bool isSki = false;
+  eng::ObjectRef skiRb;
+  eng::ObjectRef skiTrail;
+  eng::ObjectRef Mobile;
+  eng::ObjectRef MobileCC;
+  eng::ObjectRef MobileRb;
+  float bikeAngle = 0;
+  eng::ObjectRef BikePedal;
+  eng::ObjectRef BikeHandle;
+  eng::ObjectRef BikeZenrin;
+  eng::ObjectRef BikeKourin;
+  eng::ObjectRef BikeRightGrip;
+  eng::ObjectRef BikeLeftGrip;
+  eng::ObjectRef BikeRightFoot;
+  eng::ObjectRef BikeLeftFoot;
+  eng::ObjectRef gravity;
+  eng::ObjectRef BikeLookAt;
+  eng::ObjectRef CarZenrinL;
+  eng::ObjectRef CarZenrinR;
+  eng::ObjectRef CarKourinL;
+  eng::ObjectRef CarKourinR;
+  bool isBus = false;
+  std::string busName;
+  float rideRangeX = 0;
+  float rideRangeZ = 0;
+  float rideFloorY = 0;
+
+  // Café
+  std::string cafeOrder;
+  int cafeState = 0;
+  int cafeTargeted = 0;
+  int cafeType = 0;
+
+  // Body, rig and animation references
+  eng::ObjectRef mecanim;
+  eng::ObjectRef anim;
+  eng::ObjectRef rb;
+  eng::ObjectRef cc;
+  eng::ObjectRef ob1;
+  eng::ObjectRef ob2;
+  eng::ObjectRef playerHead;
+  eng::ObjectRef playerTorso;
+  eng::ObjectRef playerHipmaster;
+  eng::ObjectRef playerRightHand;
+  eng::ObjectRef playerLeftHand;
+  eng::ObjectRef playerNeck;
+  eng::ObjectRef eyebrow_right;
+  eng::ObjectRef eyebrow_left;
+  eng::Vector3 RightHandPos;
+  eng::Vector3 LeftHandPos;
+  float ragDrag = 1;
+  eng::Vector3 transformForward;
+  int lookTarget = -1;
+  int lookTarget2 = -1;
+  float lookWeight = 0;
+  int lookCount = 0;
+  int lookableNearestNo = 0;
+  int useLOD = 0;
+  float distCamera = 0;
+  bool isRendere = false;
+  eng::ObjectRef audioSource;
+  std::string ps;  // blood effect template
+  std::string ps2 = "HeartEffect";
+  std::string ps3 = "GunFire";
+
+  // Speech balloon, HUD and player view
+  eng::ObjectRef Baloon;
+  eng::ObjectRef fukidasi;
+  eng::ObjectRef Fukidasi;
+  eng::ObjectRef FukidasiImage;
+  eng::ObjectRef SmileImage;
+  eng::ObjectRef SmileTransform;
+  eng::ObjectRef NamidaImage;
+  eng::ObjectRef NamidaTransform;
+  eng::ObjectRef WarnImage;
+  eng::ObjectRef WarnTransform;
+  eng::ObjectRef StatusText;
+  eng::ObjectRef StatusTextOutline;
+  eng::ObjectRef heart;
+  bool isHeartMoving = false;
+  std::string preTalkText;
+  eng::ObjectRef crosshair;
+  eng::ObjectRef crosshair2;
+  eng::ObjectRef ActionText;
+  eng::ObjectRef ActionText1;
+  eng::ObjectRef ActionText2;
+  eng::ObjectRef ActionStatic;
+  eng::ObjectRef Text;
+  eng::ObjectRef StatusText2;
+  eng::ObjectRef gameMessage;
+  std::string preAction;
+  std::string preAction1;
+  std::string preAction2;
+  std::string preActionStatic;
+  eng::ObjectRef PanelImage;
+  bool messageWindow = false;
+  bool informationWindow = false;
+  bool setupWindow = false;
+  bool lockerWindow = false;
+  bool itemWindow = false;
+  eng::ObjectRef LR;
+  float ax = 0;
+  float ay = 0;
+  float ax2 = 0;
+  float ay2 = 0;
+  eng::Vector3 input;
+  float cameraRotateSpeed = 90;  // degrees per second
+  eng::ObjectRef mainCamera;
+  eng::ObjectRef cameraTransform;
+  eng::ObjectRef mirrorCamera;
+
+  // Scene references found at the start-up step
+  eng::Ref<Main> main;
+  eng::ObjectRef main2;
+  eng::ObjectRef principalDesk;
+  eng::ObjectRef home;
+  eng::ObjectRef spawnp;
+  eng::ObjectRef dress;
+  eng::ObjectRef ball;
+  eng::ObjectRef ball2;
+  eng::ObjectRef ball3;
+  eng::ObjectRef nurse;
+  eng::ObjectRef nurse2;
+  eng::ObjectRef nurse3;
+  eng::ObjectRef nurse4;
+  eng::ObjectRef toilet03;
+  eng::ObjectRef drink;
+  eng::ObjectRef drink2;
+  eng::ObjectRef drink3;
+  eng::ObjectRef drink4;
+  eng::ObjectRef shop;
+  eng::ObjectRef myLocker;
+  eng::ObjectRef myDesk;
+  eng::ObjectRef myChair;
+
+  // Word tables
+  std::vector<std::string> foods;  // 58 names; entry 13, the medicine, is no food
+  std::vector<std::string> good;
+  std::vector<std::string> bad;
+  std::vector<std::string> b_good;
+  std::vector<std::string> b_bad;
+  std::vector<std::string> goodE;
+  std::vector<std::string> badE;
+  std::vector<std::string> good2;
+  std::vector<std::string> bad2;
+  std::vector<std::string> b_good2;
+  std::vector<std::string> b_bad2;
+  std::vector<std::string> good2E;
+  std::vector<std::string> bad2E;
+  std::vector<std::string> teach;
+  std::vector<std::string> teachJ;
+  std::vector<std::string> clubNameJ;  // by clubNo 0-9, entry 0 empty
+  std::vector<std::string> clubNameE;
+};
+
+void registerCharacterComponents(eng::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,389 @@
+#pragma once
+// Main: the game manager on the scene object "/Main". Every other behaviour
+// finds it once by that path and keeps a reference.
+//
+// Two kinds of state:
+//   - process-wide (static) fields: the roster lists that every part of the
+//     game indexes by roster number, the mode flags, the speed factors, the
+//     head counts and the shared seat and toilet claims. They exist once per
+//     process and keep their values across a scene reload (a retry after an
+//     arrest keeps the chosen game speed); the manager's start-up sets the ones
+//     it owns again on every load.
+//   - per-object fields: the clock, the settings and save records, scene
+//     references, asset names, the built-in tables and the state of the
+//     manager's mini-games. A reload makes a new Main, so they start afresh.
+//
+// Roster numbers index `ch` and `chcc` (parallel lists; a destroyed character
+// reads as null, never as a gap); roster number 2 is the player's body.
+//
+// Scene-set fields (references and arrays the scene description fills) are
+// declared in fields(). Objects that carry a component (lights, texts,
+// particles, input fields) are held as those objects; the card table and the
+// two audio sources share their objects with other components and are held as
+// component handles; assets (materials, meshes, textures, sprites, audio
+// clips, templates) are held as their names.
+//
+// The built-in tables come from assets/tables/ (manager_tables.h): the
+// constructor copies the per-object ones; the two surname tables are shared by
+// the process and read at their first use. Texts shown in Spanish go through
+// TL, which reads the translation table of the resource "text/MultiLang.txt"
+// (filled once per process by loadMultiLang).
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "game/character/character.h"
+#include "game/services/env_data.h"
+#include "game/services/mission_data.h"
+#include "game/services/user.h"
+#include "game/services/user2.h"
+
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace game {
+
+template <std::size_t N>
+constexpr std::array<int, N> filledArray(int value) {
+  std::array<int, N> a{};
+  a.fill(value);
+  return a;
+}
+
+class Main : public eng::Behaviour {
+ public:
+  // The school-wide phase held in `state`: the character activity names.
+  using st = Character::st;
+
+  Main();
+
+  void fields(eng::FieldVisitor& v) override;
+
+  // Item number of an item name: i for foods[i], 100 + i for weapons[i],
+  // 200 + i for items[i] (first equal entry, case-sensitive), else -1.
+  int getItemNo(const std::string& name) const;
+  // 1 + the position of the name in `hats`, 0 when it is none.
+  int hatNo(const std::string& name) const;
+  bool isHat(const std::string& name) const;
+  // The cat ears "Neko01", "Neko02", "Neko03" are numbered 1, 2, 3; other names 0.
+  static bool isNekoMimi(const std::string& name);
+  static int nekoMimiNo(const std::string& name);
+
+  // The translation of an English text while Spanish is on; otherwise (and
+  // for a text without an entry) the text itself.
+  static std::string TL(const std::string& text);
+  // Fills MultiLang and qq from the resource "text/MultiLang.txt"; only the
+  // first call in a process reads it.
+  static void loadMultiLang();
+
+  // Settings: env2 (as read) into env1, field by field; studentMax becomes -1.
+  void envCopy();
+  // The manager's settings and the player's look and club into env1, which
+  // is stored as "env1"; then the save file is rewritten.
+  void envSave();
+
+  // Surnames, index for index the same name: kanji and romaji (303 each).
+  static const std::vector<std::string>& lnamesE();
+  static const std::vector<std::string>& fnamesE();
+
+  // Roster and population
+  static inline std::vector<eng::ObjectRef> ch;
+  static inline std::vector<eng::Ref<Character>> chcc;
+  int chIndex = 0;
+  int playerNo = 2;
+  static inline int classMax = 6;
+  static inline int classStudentMax = 8;
+  static inline int TeacherStartNo = 48;
+  static constexpr int maxPlayer = 70;
+  static inline int shopperNo = -1;
+  static inline int shopperNo2 = -1;
+  static inline int nurseNo = -1;
+  int reimuNo = 0;
+  std::array<int, 10> leaders = filledArray<10>(-1);  // by club number 1-9
+  static inline std::vector<eng::ObjectRef> studentChair;
+  std::unordered_set<std::string> hensu;  // name texts already handed out
+  static inline int humanKillerCount = 0;
+  static inline int teacherKillCount = 0;
+  static inline int zomCount = 0;
+  static inline int stuCount = 0;
+  static inline int teaCount = 0;
+  static inline int polCount = 0;
+
+  // Clock, schedule and weather
+  int day = 0;
+  float datetime = 25200;  // seconds since midnight
+  float timeSchedule = 0;
+  int state = -1;          // a st value
+  int preHour = 0;
+  float weatherTimer = 0;
+  int whether = 0;  // 0 dry, 1 rain or thunderstorm
+  eng::ObjectRef whether1;
+  eng::ObjectRef whether2;
+  static inline eng::ObjectRef RainInner;
+  static inline eng::ObjectRef RainOuter;
+  std::string rainSkyBox;
+  std::string skyboxMorning;
+  std::string skyboxDay;
+  std::string skyboxEvening;
+  std::string skyboxNight;
+  eng::ObjectRef sun;
+  eng::ObjectRef ClockLong;
+  eng::ObjectRef ClockShort;
+  std::vector<eng::ObjectRef> ClockLong2;
+  std::vector<eng::ObjectRef> ClockShort2;
+  int frameCount = 0;
+  float nextTime = 0;
+  std::vector<eng::ObjectRef> lights;
+  bool LightFlag = false;
+
+  // Mode flags and scale factors
+  static inline bool iOS = false;
+  static inline bool English = false;
+  static inline bool Spanish = false;
+  static inline std::unordered_map<std::string, std::string> MultiLang;
+  static inline std::vector<std::vector<std::string>> qq;
+  static inline int axis = 0;  // pad layout: 0 "Xbox", 1 "PS4"
+  static inline int vr = 0;
+  static inline int footStep = 0;
+  static inline float speed2 = 1.0f;
+  static inline float speed3 = 1.0f;
+  static inline float speed4 = 1.0f;
+  static inline bool BloodOk = true;
+  static inline bool Auto = false;
+  static inline int ZombieSpawn = 1;
+  bool noZombie = false;
+  bool isZombie = false;
+  static inline bool isTopMenu = true;
+  static inline bool pause = false;
+  static inline bool isGunUse = false;
+  static inline bool isGameOver = false;
+  static inline std::string uuid;
+  int UImode = 0;
+  int MiniGameMode = 0;
+  bool isSniper = false;
+  int loadGameMode = 0;
+  bool loadComplete = false;
+  bool loadComplete2 = false;
+  bool loadComplete3 = false;
+  int KakuninMode = 0;
+  int KakuninVAR = 0;
+  int unLockCount = 0;
+
+  // Settings and save records
+  envData env1;
+  envData env2;
+  missionData mis1;
+  std::optional<user> p1;
+  std::optional<user> p2;
+  std::optional<user2> p1b;
+  std::optional<user2> p2b;
+
+  // Built-in tables
+  std::vector<std::string> foods;
+  std::vector<std::string> weapons;
+  std::vector<std::string> items;
+  std::vector<std::string> hats;
+  std::vector<std::string> weekly;
+  std::vector<std::string> weeklyE;
+  std::vector<std::string> help;
+  std::vector<std::string> helpE;
+  std::vector<std::string> HelpSpa;
+  std::vector<std::string> help_iOS;
+  std::vector<std::string> helpE_iOS;
+  std::vector<std::string> HelpSpa_iOS;
+  std::vector<int> nameNo;           // pairs: fname, lname of roster number r
+  std::vector<int> hairEyeColor;     // pairs: hairColor, eyeColor
+  std::vector<int> revMeganeClubNo;  // triples: rev (1 mirrored), megane, clubNo
+  std::vector<int> hairNo;
+  std::vector<float> sincho;  // student heights
+  std::vector<std::string> missionJ;
+  std::vector<std::string> missionE;
+  int missionMax = 30;
+  int cosNoMax = 48;
+  int cosNoMax1 = 50;
+
+  // Seats, service points and places (ownerNo cells: -1 free)
+  static inline std::array<eng::ObjectRef, 37> freeSeat;
+  static inline std::array<int, 37> FreeSeats = filledArray<37>(-1);
+  static inline std::array<int, 37> sittingSeat = filledArray<37>(-1);
+  static inline eng::ObjectRef Toilet01Pos;
+  static inline eng::ObjectRef Toilet02Pos;
+  static inline int Toilet01 = -1;
+  static inline int Toilet02 = -1;
+  static inline std::array<bool, 6> startStudy{};  // entry k - 1 for class k
+  static inline int mesure1 = 0;
+  static inline int mesure2 = 0;
+  std::vector<eng::ObjectRef> CafeChair;
+  std::vector<eng::ObjectRef> CafeFood;
+  std::vector<eng::ObjectRef> CafeFood2;
+  int barber = -1;
+  int barber2 = -1;
+  int clothes = -1;
+  int clothes2 = -1;
+  int pitcherNo = -1;
+  std::array<int, 10> mobiles = filledArray<10>(-1);  // rider of each vehicle
+  std::vector<eng::ObjectRef> myHome;
+  std::vector<eng::ObjectRef> points;
+  eng::ObjectRef main2;
+  static inline eng::ObjectRef canvas;
+  eng::ObjectRef bus;
+  eng::ObjectRef tram;
+
+  // World features owned by the manager
+  eng::ObjectRef krutil;
+  bool inKrutil = false;
+  eng::ObjectRef swing;
+  eng::ObjectRef swing2;
+  bool onSwing = false;
+  bool onSwing2 = false;
+  float swing_axis = 0;
+  float swing_axis2 = 0;
+  bool inPrecra = false;
+  bool inBatterBox = false;
+  int stateBaseBall = 0;
+  int pitcherBallSpeed = 0;
+  int unfairBall = 0;
+  int strikeBall = 0;
+  int outCount = 0;
+  int homeRun = 0;
+  eng::ObjectRef baseBall;
+  eng::ObjectRef bat0;
+  bool inRoom = false;
+  eng::ObjectRef targetRoom;
+  eng::ObjectRef liftStart;
+  eng::ObjectRef liftGoal;
+  eng::ObjectRef incinerator;
+  eng::Ref<eng::Component> trumpGame;  // the card table on "/Main"
+  std::vector<eng::ObjectRef> craw;
+  eng::ObjectRef gas;
+  eng::ObjectRef cookingFood;
+  float attackTimer = 0;
+  bool inAttack = false;
+  bool FirstAttack = false;
+  float paintTimer = 0;
+  int zanKnife = 0;
+  int FireCount = 0;
+  int playMusic = 0;
+  int BGMmode = 0;
+
+  // Templates, effects and look assets
+  std::string pf2;
+  std::string pf2m;
+  std::string pf2s;
+  std::string pf6;
+  std::string pf7;
+  eng::ObjectRef Spawn;
+  eng::ObjectRef Spawn2;
+  eng::ObjectRef SpawnZ;
+  eng::ObjectRef SpawnZ2;
+  eng::ObjectRef SpawnZ3;
+  bool spawnZ3flag = false;
+  std::string zomHead;
+  std::string bloodEffect;
+  std::vector<std::string> gameItems;
+  std::string Decal;
+  std::vector<std::string> hairMaterials;
+  std::vector<std::string> NakahairMaterials;
+  std::vector<std::string> hair01;
+  std::vector<std::string> hair02;
+  std::vector<std::string> hair03;
+  std::vector<std::string> hair04;
+  std::vector<std::string> hair05;
+  std::vector<std::string> hair06;
+  std::vector<std::string> hair07;
+  std::vector<std::string> hair08;
+  std::vector<std::string> hair09;
+  std::vector<std::string> hair10;
+  std::vector<std::string> hair11;
+  std::vector<std::string> maleHairFace;
+  std::vector<std::string> maleHair02;
+  std::vector<std::string> maleHair03;
+  std::vector<std::string> costuneMaterials;
+  std::vector<std::string> faceMaterials;
+  std::vector<std::string> naokoMaterials;
+  std::vector<std::string> maleCos;
+  std::vector<std::string> maleMesh;
+  std::vector<std::string> humanoidMeshes;
+  std::vector<std::string> humanoidMeshes2;
+  std::string badGirlMesh;
+  std::string badGirlMesh2;
+  std::vector<std::string> armBands;
+  std::vector<std::string> syringeMat;
+  std::string black;
+  std::string iced;
+  std::string petrify;
+  std::vector<std::string> snowMaterials;
+  eng::ObjectRef shadow;
+  eng::ObjectRef subCamera;
+
+  // Audio: the main camera's first source (effects and music) and second
+  // (the player's footstep loop); clips by name.
+  eng::Ref<eng::Component> audioSource;
+  eng::Ref<eng::Component> audioSource2;
+  std::string se, se1, se2, se3, se4, se5, se6, se7, se8, se9, se10, se11, se12, se13, se14, se15, se16, se17,
+      se18, se19, se20, se21, se22, se23, se24, se25, se26, se27, se28, se29, se30, se31, se32, se33, se34, se35,
+      se36, se37, se38, se39, se40, se41, se42;
+
+  // User interface
+  eng::ObjectRef StatusText;
+  eng::ObjectRef text;
+  eng::ObjectRef fpsText;
+  eng::ObjectRef GreenTimerText;
+  eng::ObjectRef PanelImage;
+  eng::ObjectRef SmartPhoneFrame;
+  eng::ObjectRef ScopeFrame;
+  eng::ObjectRef talkWindow;
+  eng::ObjectRef talkInfoWindow;
+  eng::ObjectRef talkInfo2Window;
+  eng::ObjectRef MobileView;
+  eng::ObjectRef ChatNameField;
+  eng::ObjectRef ChatTextField;
+  eng::ObjectRef GhostNameField;
+  eng::ObjectRef ChatText;
+  std::string preChatText;
+  std::vector<eng::ObjectRef> LockItems;
+  std::string LockSprite;
+  eng::ObjectRef _joystickL;
+  eng::ObjectRef _joystickR;
+  eng::ObjectRef _joypadA;
+  eng::ObjectRef _joypadB;
+  eng::ObjectRef _joypadY;
+  eng::ObjectRef _joypadL;
+  eng::ObjectRef _joypadR;
+  eng::Ref<Character> cc;  // the character the menus act on
+  static inline std::vector<eng::ObjectRef> mission;
+
+  // Phone, online play and lottery
+  std::array<std::array<std::string, 20>, maxPlayer> timeLine;
+  std::array<int, maxPlayer> timeLineIndex{};
+  std::array<eng::ObjectRef, 15> netGhost;
+  std::array<eng::ObjectRef, 15> netGhostName;
+  std::array<eng::ObjectRef, 15> netGhostName2;
+  std::array<int, 15> netGhostIsItemHave{};
+  eng::Routine chatRoutine;
+  eng::Routine ghostRoutine;
+  eng::Routine cmdRoutine;
+  int kujiNumber = 0;
+  int kujiNumber1 = 0;
+  int kujiNumber2 = 0;
+  int kujiNumber3 = 0;
+  int kujiNumber4 = 0;
+  std::string kujiRet;
+  int kujiPrize = 10000;
+  int kujiLevel = 0;
+
+ private:
+  static inline bool multiLangLoaded_ = false;
+};
+
+void registerManagerComponents(eng::ComponentRegistry& registry);
+
+}  // namespace game
