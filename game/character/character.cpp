@@ -40,27 +40,6 @@ void Character::stateInfo::fields(eng::FieldVisitor& v) {
   v("goalNo", goalNo);
 }
 
-Character::Character() {
-  const CharacterWordTables& words = characterWordTables();
-  foods = words.foods;
-  good = words.good;
-  bad = words.bad;
-  b_good = words.b_good;
-  b_bad = words.b_bad;
-  goodE = words.goodE;
-  badE = words.badE;
-  good2 = words.good2;
-  bad2 = words.bad2;
-  b_good2 = words.b_good2;
-  b_bad2 = words.b_bad2;
-  good2E = words.good2E;
-  bad2E = words.bad2E;
-  teach = words.teach;
-  teachJ = words.teachJ;
-  clubNameJ = words.clubNameJ;
-  clubNameE = words.clubNameE;
-}
-
 void Character::fields(eng::FieldVisitor& v) {
   v("type", type);
   v("no", no);

@@ -28,6 +28,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "game/character/character_words.h"
 
 namespace eng {
 class ComponentRegistry;
@@ -144,8 +145,6 @@ class Character : public eng::Behaviour {
     void fields(eng::FieldVisitor& v);
   };
   static constexpr int kStateStackSize = 80;
-
-  Character();
 
   void fields(eng::FieldVisitor& v) override;
 
@@ -484,24 +483,24 @@ class Character : public eng::Behaviour {
   eng::ObjectRef myDesk;
   eng::ObjectRef myChair;
 
-  // Word tables
-  std::vector<std::string> foods;  // 58 names; entry 13, the medicine, is no food
-  std::vector<std::string> good;
-  std::vector<std::string> bad;
-  std::vector<std::string> b_good;
-  std::vector<std::string> b_bad;
-  std::vector<std::string> goodE;
-  std::vector<std::string> badE;
-  std::vector<std::string> good2;
-  std::vector<std::string> bad2;
-  std::vector<std::string> b_good2;
-  std::vector<std::string> b_bad2;
-  std::vector<std::string> good2E;
-  std::vector<std::string> bad2E;
-  std::vector<std::string> teach;
-  std::vector<std::string> teachJ;
-  std::vector<std::string> clubNameJ;  // by clubNo 0-9, entry 0 empty
-  std::vector<std::string> clubNameE;
+  // Word tables, shared by every character (read once from assets/tables).
+  const std::vector<std::string>& foods = characterWordTables().foods;  // 58 names; entry 13, the medicine, is no food
+  const std::vector<std::string>& good = characterWordTables().good;
+  const std::vector<std::string>& bad = characterWordTables().bad;
+  const std::vector<std::string>& b_good = characterWordTables().b_good;
+  const std::vector<std::string>& b_bad = characterWordTables().b_bad;
+  const std::vector<std::string>& goodE = characterWordTables().goodE;
+  const std::vector<std::string>& badE = characterWordTables().badE;
+  const std::vector<std::string>& good2 = characterWordTables().good2;
+  const std::vector<std::string>& bad2 = characterWordTables().bad2;
+  const std::vector<std::string>& b_good2 = characterWordTables().b_good2;
+  const std::vector<std::string>& b_bad2 = characterWordTables().b_bad2;
+  const std::vector<std::string>& good2E = characterWordTables().good2E;
+  const std::vector<std::string>& bad2E = characterWordTables().bad2E;
+  const std::vector<std::string>& teach = characterWordTables().teach;
+  const std::vector<std::string>& teachJ = characterWordTables().teachJ;
+  const std::vector<std::string>& clubNameJ = characterWordTables().clubNameJ;  // by clubNo 0-9, entry 0 empty
+  const std::vector<std::string>& clubNameE = characterWordTables().clubNameE;
 };
 
 void registerCharacterComponents(eng::ComponentRegistry& registry);
