@@ -122,6 +122,7 @@ PADS = [("PadA", "A", (130, 60)), ("PadB", "B", (195, 125)), ("PadX", "X", (65, 
         ("PadY", "Y", (130, 190)), ("PadL", "L", (65, 275)), ("PadR", "R", (195, 275))]
 PAD_SIZE = 60
 STICK_RADIUS = 100  # knob travel in canvas units
+STICK_HIDDEN_SCALE = 0  # a stick shows under the finger only while touched
 STICKS = [("JoystickL", "Joystick", "TouchAreaL", (150, 150), (0, 0)),
           ("JoystickR", "JoystickR", "TouchAreaR", (960, 400), (1, 0))]
 # The two touch surfaces split the screen at 40 % of its width.
@@ -237,10 +238,12 @@ def text_component(content, size, colour, alignment):
                               "color": vec(*colour), "raycastTarget": False})
 
 
-def node(name, rect, components=(), children=(), active=True):
+def node(name, rect, components=(), children=(), active=True, scale=None):
     o = {"name": name, "layer": "UI"}
     if not active:
         o["active"] = False
+    if scale is not None:
+        o["scale"] = scale
     o["components"] = [component("RectTransform", rect)] + list(components)
     if children:
         o["children"] = list(children)
@@ -400,7 +403,7 @@ def game_hud():
                              [component(kind, {"_cursor": "./Game/%s/TouchCursor" % name,
                                                "touchEventHandler": "./" + surface,
                                                "_radius": STICK_RADIUS})],
-                             stick_parts))
+                             stick_parts, scale=STICK_HIDDEN_SCALE))
     pad_group = (240, 340)
     pads = [node(name, placed(centre, (PAD_SIZE, PAD_SIZE), (0, 0), pad_group),
                  [image(PAD_COLOUR), component("EventTrigger"), component("Joypad")],

@@ -2,8 +2,18 @@
 
 #include <string>
 
+#include "engine/anim/animation_system.h"
 #include "engine/app/demo.h"
 #include "engine/app/engine.h"
+#include "engine/audio/audio_components.h"
+#include "engine/audio/audio_system.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_components.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/registry.h"
@@ -16,7 +26,25 @@ void registerEngineComponents() {
   static bool done = false;
   if (done) return;
   done = true;
-  registerDemoComponents(ComponentRegistry::instance());
+  ComponentRegistry& registry = ComponentRegistry::instance();
+  registerPhysicsComponents(registry);
+  registerNavComponents(registry);
+  registerAnimationComponents(registry);
+  registerRenderComponents(registry);
+  registerAudioComponents(registry);
+  registerUiComponents(registry);
+  registerDemoComponents(registry);
+}
+
+void installEngineServices(Engine& engine, bool openAudioDevice) {
+  // Their order is the order of their hooks within a phase: physics before
+  // the navigation mesh's agents, the canvas layout before drawing.
+  installUi(engine);  // input, then the canvas
+  engine.addService(std::make_unique<PhysicsWorld>());
+  engine.addService(std::make_unique<NavMesh>());
+  engine.addService(std::make_unique<AnimationSystem>());
+  engine.addService(std::make_unique<RenderSystem>(engine));
+  engine.addService(std::make_unique<AudioSystem>(engine, openAudioDevice));
 }
 
 const char* defaultSceneName() { return "demo"; }
@@ -30,6 +58,7 @@ int runEngine(const CommandLine& cli, const GameSetup& gameSetup) {
   config.seed = cli.headless || cli.seedGiven ? cli.seed : osEntropyU32();
   if (cli.headless && !cli.screenshot.empty()) logWarning("campus: --screenshot needs the window; ignored with --headless");
   Engine engine(config);
+  installEngineServices(engine, !cli.headless);
   WindowService* window = nullptr;
   if (!cli.headless) {
     std::string error;

@@ -12,6 +12,11 @@ class Engine;
 // Registers every component type of the engine layer (idempotent).
 void registerEngineComponents();
 
+// Adds the engine's services (input, UI, physics, navigation, animation,
+// rendering, audio) in their hook order; the window, when there is one, comes
+// after them. Headless runs and tests open no audio device.
+void installEngineServices(Engine& engine, bool openAudioDevice = false);
+
 // A hook that registers the game's own types and services; runs before the
 // first scene loads.
 using GameSetup = std::function<void(Engine&)>;

@@ -12,11 +12,13 @@
 // move(motion) — metres, world space — in three passes:
 //   up     the upward part of the motion, plus stepOffset while grounded and
 //          moving sideways (a stair step is climbed by going up first);
-//   side   the horizontal part, sliding along what it meets: surfaces steeper
-//          than slopeLimit (degrees) are walls whose horizontal normal it
-//          slides along; walkable slopes are followed up;
+//   side   the horizontal part, sliding along the horizontal part of the
+//          normal of whatever it meets (a lifted side pass that meets a wall
+//          is tried again unlifted, so that a low bar can be passed under);
 //   down   the downward part plus whatever the up pass added; landing on a
-//          surface no steeper than slopeLimit makes it grounded.
+//          surface no steeper than slopeLimit (degrees) makes it grounded,
+//          steeper surfaces are slid down. Slopes are climbed by the lift.
+// So steps up to stepOffset + skinWidth high are climbed.
 // It keeps skinWidth metres away from what it touches and starts each move by
 // pushing itself out of anything it overlaps. Motions shorter than
 // minMoveDistance are ignored (the flags of the last move stay). Solid

@@ -11,16 +11,6 @@ namespace eng {
 
 using namespace physics_detail;
 
-bool Bounds::contains(const Vector3& p) const {
-  const Vector3 lo = min(), hi = max();
-  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-}
-
-bool Bounds::intersects(const Bounds& o) const {
-  const Vector3 a = min(), b = max(), c = o.min(), d = o.max();
-  return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
-}
-
 void PhysicMaterial::fields(FieldVisitor& v) {
   v("dynamicFriction", dynamicFriction);
   v("staticFriction", staticFriction);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -27,17 +28,6 @@ class SceneObject;
 namespace physics_detail {
 struct ColliderRecord;
 }
-
-// An axis-aligned box in world space.
-struct Bounds {
-  Vector3 center;
-  Vector3 extents;  // half the size
-  Vector3 min() const { return center - extents; }
-  Vector3 max() const { return center + extents; }
-  Vector3 size() const { return extents * 2.0f; }
-  bool contains(const Vector3& p) const;
-  bool intersects(const Bounds& other) const;
-};
 
 struct PhysicMaterial {
   float dynamicFriction = 0.6f;

@@ -298,7 +298,6 @@ void PhysicsWorld::Impl::buildVehicle(BodyRecord& body) {
     w->childIndex = static_cast<int>(v->wheels.size());
     v->wheels.push_back({w, {}});
   }
-  world->addAction(v->vehicle);
   // A car waiting at a light must still answer its pedals.
   body.body->forceActivationState(DISABLE_DEACTIVATION);
   body.vehicle = v;
@@ -307,7 +306,6 @@ void PhysicsWorld::Impl::buildVehicle(BodyRecord& body) {
 void PhysicsWorld::Impl::tearDownVehicle(BodyRecord& body) {
   VehicleRecord* v = body.vehicle;
   if (!v) return;
-  world->removeAction(v->vehicle);
   delete v->vehicle;
   delete v->raycaster;
   for (WheelState& w : v->wheels) w.record->childIndex = -1;
@@ -344,6 +342,10 @@ void PhysicsWorld::Impl::beforeStepVehicles(float dt) {
       v->vehicle->setBrake(leftover / radius * dt, index);
       v->vehicle->setSteeringValue(wc.steerAngle * kDeg2Rad, index);
     }
+    // Run before the step rather than as Bullet's action after it, so the
+    // springs' push is part of the step like any force: a car at rest then
+    // reads as resting.
+    v->vehicle->updateVehicle(dt);
   }
 }
 

@@ -74,9 +74,12 @@ ContactPair& notePair(std::map<PairKey, ContactPair>& pairs, ColliderRecord& x, 
   return p;
 }
 
+// Dynamic bodies meet with the velocity they had before the step resolved
+// the contact; kinematic ones with the motion of the step.
 btVector3 objectVelocity(const btCollisionObject* o) {
-  const btRigidBody* body = btRigidBody::upcast(o);
-  return body ? body->getLinearVelocity() : btVector3(0, 0, 0);
+  const BodyRecord* r = bodyOf(o);
+  if (!r) return btVector3(0, 0, 0);
+  return r->kinematic ? r->body->getLinearVelocity() : toBt(r->velocityBeforeStep);
 }
 
 enum class Phase { Enter, Stay, Exit };

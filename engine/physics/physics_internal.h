@@ -49,9 +49,7 @@ class Collider;
 class Rigidbody;
 class Behaviour;
 class Joint;
-class CharacterController;
 class SceneObject;
-class Scene;
 
 namespace physics_detail {
 
@@ -69,8 +67,6 @@ using WorldImpl = PhysicsWorld::Impl;
 // What a Bullet object's user pointer leads to: the broadphase filter and the
 // queries read it.
 struct ObjectTag {
-  enum class Owner : std::uint8_t { Collider, Body };
-  Owner owner = Owner::Collider;
   int layer = 0;
   bool trigger = false;
   bool dynamic = false;            // a non-kinematic rigid body
@@ -118,6 +114,7 @@ struct BodyRecord {
   std::vector<ColliderRecord*> parts;     // compound order
   std::vector<ColliderRecord*> attached;  // parts, triggers and wheels moving with it
   Vector3 centerOfMass;                   // in use, object-local
+  Vector3 velocityBeforeStep;             // a collision's relative velocity is the one it met with
   std::uint64_t poseStamp = 0;
   bool kinematic = false;  // as built
   bool dirty = false;      // build, or switch kinematic
@@ -172,7 +169,7 @@ struct ContactPair {
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
-  explicit Impl(PhysicsWorld& owner);
+  Impl();
   ~Impl();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -232,7 +229,6 @@ struct PhysicsWorld::Impl {
   void forgetPairsOf(Collider& c);
   void clearPairs();
 
-  PhysicsWorld& owner;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btBroadphaseInterface> broadphase;
@@ -255,7 +251,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t hierarchyStamp = 0;
   float stepSeconds = 0.02f;
 
-  // Shared meshes by name, built once.
+  // Shared meshes by name, built once (a name not found is looked up again
+  // next time: the renderer may serve it later).
   std::map<std::string, std::shared_ptr<physics_detail::MeshData>> meshes;
 
   std::map<physics_detail::PairKey, physics_detail::ContactPair> triggerPairs;

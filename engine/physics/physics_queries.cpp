@@ -36,30 +36,6 @@ const btCollisionObject* clientOf(const btBroadphaseProxy* proxy) {
   return static_cast<const btCollisionObject*>(proxy->m_clientObject);
 }
 
-// Whether a world point lies inside a collider's solid shape (meshes have no inside).
-bool containsPoint(const ColliderRecord& r, const btVector3& worldPoint) {
-  const btVector3 p = shapeTransform(r).invXform(worldPoint);
-  switch (r.shape->getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      const btVector3 h = static_cast<const btBoxShape*>(r.shape)->getHalfExtentsWithMargin();
-      return std::fabs(p.x()) <= h.x() && std::fabs(p.y()) <= h.y() && std::fabs(p.z()) <= h.z();
-    }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const btScalar radius = static_cast<const btSphereShape*>(r.shape)->getRadius();
-      return p.length2() <= radius * radius;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto* c = static_cast<const btCapsuleShape*>(r.shape);
-      const int axis = c->getUpAxis();
-      btVector3 off = p;
-      off[axis] -= std::clamp(p[axis], -c->getHalfHeight(), c->getHalfHeight());
-      return off.length2() <= c->getRadius() * c->getRadius();
-    }
-    default:
-      return false;
-  }
-}
-
 ColliderRecord* hitRecord(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
   return recordOf(o, info ? info->m_shapePart : -1, info ? info->m_triangleIndex : -1);
 }
@@ -86,44 +62,167 @@ RaycastHit makeHit(const ColliderRecord& r, const btVector3& point, const Vector
   return h;
 }
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.objectPasses(clientOf(proxy)); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
-    ColliderRecord* r = hitRecord(hit.m_collisionObject, hit.m_localShapeInfo);
-    if (!r || !filter.colliderPasses(*r) || containsPoint(*r, m_rayFromWorld)) return m_closestHitFraction;
-    record = r;
-    return ClosestRayResultCallback::addSingleResult(hit, normalInWorldSpace);
-  }
-  QueryFilter filter;
-  ColliderRecord* record = nullptr;
+// ---- rays ----
+
+struct RayHit {
+  btScalar fraction = 1;
+  btVector3 normal{0, 1, 0};
 };
 
-struct AllRays : btCollisionWorld::RayResultCallback {
-  struct Hit {
-    ColliderRecord* record;
-    btScalar fraction;
-    btVector3 normal;
-  };
-  AllRays(const btVector3& from, const btVector3& to, QueryFilter f) : from(from), to(to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.objectPasses(clientOf(proxy)); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
-    ColliderRecord* r = hitRecord(hit.m_collisionObject, hit.m_localShapeInfo);
-    if (!r || !filter.colliderPasses(*r) || containsPoint(*r, from)) return m_closestHitFraction;
-    m_collisionObject = hit.m_collisionObject;
-    const btVector3 n = worldNormal(hit.m_collisionObject, hit.m_hitNormalLocal, normalInWorldSpace);
-    // One hit per collider, its nearest (a mesh reports every triangle on the way).
-    auto it = std::find_if(hits.begin(), hits.end(), [r](const Hit& h) { return h.record == r; });
-    if (it == hits.end())
-      hits.push_back({r, hit.m_hitFraction, n});
-    else if (hit.m_hitFraction < it->fraction)
-      *it = {r, hit.m_hitFraction, n};
-    return m_closestHitFraction;
+// Exact ray tests in the shape's own frame, for the segment o + t d with t in
+// [0, 1]. A ray starting inside the shape does not hit it.
+bool rayBox(const btVector3& h, const btVector3& o, const btVector3& d, RayHit& hit) {
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    inside = inside && std::fabs(o[i]) <= h[i];
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (std::fabs(o[i]) > h[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+    btScalar s = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return false;
+  }
+  if (inside || axis < 0) return false;
+  hit.fraction = enter;
+  hit.normal = btVector3(0, 0, 0);
+  hit.normal[axis] = side;
+  return true;
+}
+
+bool raySphere(const btVector3& c, btScalar r, const btVector3& o, const btVector3& d, RayHit& hit) {
+  const btVector3 m = o - c;
+  const btScalar cc = m.dot(m) - r * r;
+  if (cc <= 0) return false;  // starts inside
+  const btScalar a = d.dot(d), b = m.dot(d);
+  const btScalar disc = b * b - a * cc;
+  if (b >= 0 || disc < 0) return false;
+  const btScalar t = (-b - std::sqrt(disc)) / a;
+  if (t > 1) return false;
+  hit.fraction = std::max(btScalar(0), t);
+  hit.normal = (m + d * hit.fraction).normalized();
+  return true;
+}
+
+bool rayCapsule(int axis, btScalar halfHeight, btScalar r, const btVector3& o, const btVector3& d, RayHit& hit) {
+  btVector3 nearest(0, 0, 0);  // on the capsule's segment
+  nearest[axis] = std::clamp(o[axis], -halfHeight, halfHeight);
+  if ((o - nearest).length2() <= r * r) return false;  // starts inside
+  bool found = false;
+  // The side of the cylinder.
+  btVector3 op = o, dp = d;
+  op[axis] = 0;
+  dp[axis] = 0;
+  const btScalar a = dp.dot(dp), b = op.dot(dp), cc = op.dot(op) - r * r;
+  if (a > 1e-12f && cc > 0 && b < 0) {
+    const btScalar disc = b * b - a * cc;
+    if (disc >= 0) {
+      const btScalar t = (-b - std::sqrt(disc)) / a;
+      const btVector3 p = o + d * t;
+      if (t <= 1 && std::fabs(p[axis]) <= halfHeight) {
+        hit.fraction = t;
+        hit.normal = btVector3(p[0], p[1], p[2]);
+        hit.normal[axis] = 0;
+        hit.normal.normalize();
+        found = true;
+      }
+    }
+  }
+  for (btScalar end : {-halfHeight, halfHeight}) {
+    btVector3 c(0, 0, 0);
+    c[axis] = end;
+    RayHit cap;
+    if (raySphere(c, r, o, d, cap) && (!found || cap.fraction < hit.fraction)) {
+      hit = cap;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// A ray against one built collider; the normal comes back in world space.
+bool rayCollider(const ColliderRecord& r, const btVector3& from, const btVector3& to, RayHit& hit) {
+  const btTransform t = shapeTransform(r);
+  const btVector3 o = t.invXform(from), d = t.invXform(to) - o;
+  RayHit local;
+  bool found = false;
+  switch (r.shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      found = rayBox(static_cast<const btBoxShape*>(r.shape)->getHalfExtentsWithMargin(), o, d, local);
+      break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      found = raySphere(btVector3(0, 0, 0), static_cast<const btSphereShape*>(r.shape)->getRadius(), o, d, local);
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* c = static_cast<const btCapsuleShape*>(r.shape);
+      found = rayCapsule(c->getUpAxis(), c->getHalfHeight(), c->getRadius(), o, d, local);
+      break;
+    }
+    default: {
+      // Meshes: Bullet's triangle walk.
+      btCollisionWorld::ClosestRayResultCallback ray(from, to);
+      btCollisionObject* owner = r.object ? r.object : r.body->body;
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), owner, r.shape, t, ray);
+      if (!ray.hasHit()) return false;
+      hit.fraction = ray.m_closestHitFraction;
+      hit.normal = ray.m_hitNormalWorld;
+      return true;
+    }
+  }
+  if (!found) return false;
+  hit.fraction = local.fraction;
+  hit.normal = t.getBasis() * local.normal;
+  return true;
+}
+
+// Walks the broadphase along the ray, testing each passing collider exactly.
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(const btVector3& from, const btVector3& to, QueryFilter f, bool all) : from(from), to(to), filter(f), all(all) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const btCollisionObject* o = clientOf(proxy);
+    if (!filter.objectPasses(o)) return true;
+    auto test = [&](ColliderRecord& r) {
+      RayHit hit;
+      if (!filter.colliderPasses(r) || !rayCollider(r, from, to, hit)) return;
+      if (all) {
+        hits.push_back({&r, hit});
+      } else if (!nearest.first || hit.fraction < nearest.second.fraction) {
+        nearest = {&r, hit};
+      }
+    };
+    if (ColliderRecord* r = colliderOf(o)) {
+      test(*r);
+    } else if (BodyRecord* b = bodyOf(o)) {
+      for (ColliderRecord* part : b->parts) test(*part);
+    }
+    return true;
   }
   btVector3 from, to;
   QueryFilter filter;
-  std::vector<Hit> hits;
+  bool all;
+  std::pair<ColliderRecord*, RayHit> nearest{nullptr, {}};
+  std::vector<std::pair<ColliderRecord*, RayHit>> hits;
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -261,11 +360,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vec
   const Vector3 dir = direction / length;
   const float reach = std::min(maxDistance, kFarthest);
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  ClosestRay ray(from, to, makeFilter(layerMask, triggers));
-  impl_->world->rayTest(from, to, ray);
-  if (!ray.record) return std::nullopt;
-  return makeHit(*ray.record, ray.m_hitPointWorld, facing(ray.m_hitNormalWorld, to - from),
-                 ray.m_closestHitFraction * reach);
+  RayWalk walk(from, to, makeFilter(layerMask, triggers), false);
+  impl_->broadphase->rayTest(from, to, walk);
+  auto& [record, hit] = walk.nearest;
+  if (!record) return std::nullopt;
+  return makeHit(*record, from.lerp(to, hit.fraction), facing(hit.normal, to - from), hit.fraction * reach);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -277,10 +376,10 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Ve
   const Vector3 dir = direction / length;
   const float reach = std::min(maxDistance, kFarthest);
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  AllRays rays(from, to, makeFilter(layerMask, triggers));
-  impl_->world->rayTest(from, to, rays);
-  for (const AllRays::Hit& h : rays.hits)
-    out.push_back(makeHit(*h.record, from.lerp(to, h.fraction), facing(h.normal, to - from), h.fraction * reach));
+  RayWalk walk(from, to, makeFilter(layerMask, triggers), true);
+  impl_->broadphase->rayTest(from, to, walk);
+  for (const auto& [record, hit] : walk.hits)
+    out.push_back(makeHit(*record, from.lerp(to, hit.fraction), facing(hit.normal, to - from), hit.fraction * reach));
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;

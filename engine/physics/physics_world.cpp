@@ -287,6 +287,23 @@ btTransform bodyPoseFromObject(const BodyRecord& r) {
   return makeTransform(t.position() + q * r.centerOfMass, q);
 }
 
+// A part's place in its body's frame.
+void poseInBody(const BodyRecord& b, const Vector3& worldPosition, const Quaternion& worldRotation, Vector3& position,
+                Quaternion& rotation) {
+  const Transform& t = b.rigidbody->transform();
+  const Quaternion inverse = Quaternion::inverse(t.rotation());
+  position = inverse * (worldPosition - t.position());
+  rotation = (inverse * worldRotation).normalized();
+}
+
+// Equal up to rounding (0.1 mm, and rotations by component).
+bool samePlace(const Vector3& p, const Quaternion& q, const Vector3& p0, const Quaternion& q0) {
+  if ((p - p0).sqrMagnitude() > 1e-8f) return false;
+  const float s = Quaternion::dot(q, q0) < 0 ? -1.0f : 1.0f;
+  const float dx = q.x * s - q0.x, dy = q.y * s - q0.y, dz = q.z * s - q0.z, dw = q.w * s - q0.w;
+  return dx * dx + dy * dy + dz * dz + dw * dw < 1e-12f;
+}
+
 template <class T>
 void unqueue(std::vector<T*>& queue, T& r) {
   if (r.dirtySlot < queue.size() && queue[r.dirtySlot] == &r) queue[r.dirtySlot] = nullptr;
@@ -299,7 +316,7 @@ using namespace physics_detail;
 
 // ---- the world ----
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+PhysicsWorld::Impl::Impl() {
   layerMasks.fill(0xFFFFFFFFu);
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<ContactDispatcher>(configuration.get());
@@ -332,7 +349,7 @@ PhysicsWorld::Impl::~Impl() {
   world.reset();
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::physicsStep(float dt) { impl_->step(dt); }
@@ -531,14 +548,14 @@ btCollisionShape* PhysicsWorld::Impl::buildShape(ColliderRecord& r, const Vector
         mesh = makeMesh(*s.vertices, *s.indices);
         if (!mesh) warnOnce(r, who + ": its indices do not make triangles of its vertices; it has no shape");
       } else if (!s.meshName.empty()) {
-        auto it = meshes.find(s.meshName);
-        if (it == meshes.end()) {
+        if (auto it = meshes.find(s.meshName); it != meshes.end()) {
+          mesh = it->second;
+        } else {
           std::vector<Vector3> vertices;
           std::vector<int> indices;
           if (findColliderMesh(s.meshName, vertices, indices)) mesh = makeMesh(vertices, indices);
-          it = meshes.emplace(s.meshName, mesh).first;
+          if (mesh) meshes.emplace(s.meshName, mesh);
         }
-        mesh = it->second;
         if (!mesh) warnOnce(r, who + ": no usable mesh \"" + s.meshName + "\"; it has no shape");
       } else {
         warnOnce(r, who + ": no triangles and no mesh name; it has no shape");
@@ -591,10 +608,14 @@ void PhysicsWorld::Impl::buildCollider(ColliderRecord& r) {
     r.mode = ColliderMode::BodyPart;
     r.body = body;
     r.childIndex = body->compound->getNumChildShapes();
-    body->compound->addChildShape(btTransform::getIdentity(), shape);
+    Vector3 p;
+    Quaternion q;
+    colliderWorldPose(c, p, q);
+    poseInBody(*body, p, q, r.localPosition, r.localRotation);
+    body->compound->addChildShape(makeTransform(r.localPosition - body->centerOfMass, r.localRotation), shape);
     body->parts.push_back(&r);
     body->attached.push_back(&r);
-    placeCollider(r);
+    if (!body->kinematic) body->body->activate(true);
     body->massDirty = true;
     bodiesNeedUpdate = true;
     return;
@@ -689,10 +710,15 @@ void PhysicsWorld::Impl::placeCollider(ColliderRecord& r) {
       break;
     case ColliderMode::BodyPart: {
       BodyRecord& b = *r.body;
-      const Transform& bt = b.rigidbody->transform();
-      const Quaternion inverse = Quaternion::inverse(bt.rotation());
-      r.localPosition = inverse * (p - bt.position());
-      r.localRotation = (inverse * q).normalized();
+      Vector3 position;
+      Quaternion rotation;
+      poseInBody(b, p, q, position, rotation);
+      // The body's own motion moves its parts' transforms too, leaving their
+      // place in the body as it was (up to rounding): only a real change of
+      // that place moves the part, and wakes the body.
+      if (samePlace(position, rotation, r.localPosition, r.localRotation)) break;
+      r.localPosition = position;
+      r.localRotation = rotation;
       b.compound->updateChildTransform(r.childIndex, makeTransform(r.localPosition - b.centerOfMass, r.localRotation),
                                        true);
       if (!b.kinematic) b.body->activate(true);
@@ -722,7 +748,6 @@ void PhysicsWorld::Impl::buildBody(BodyRecord& r) {
   r.body->setUserPointer(&r);
   r.body->setUserIndex(kBodyObject);
   r.tag = ObjectTag{};
-  r.tag.owner = ObjectTag::Owner::Body;
   r.tag.layer = rb.gameObject().layer();
   r.tag.dynamic = !r.kinematic;
   r.tag.hasBody = true;
@@ -758,26 +783,23 @@ void PhysicsWorld::Impl::switchKinematic(BodyRecord& r) {
   removeObject(r.body, true);
   r.kinematic = rb.isKinematic();
   r.tag.dynamic = !r.kinematic;
-  int flags = r.body->getCollisionFlags();
+  const int flags = r.body->getCollisionFlags();
+  r.body->setCollisionFlags(r.kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                                        : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  r.body->setLinearVelocity(btVector3(0, 0, 0));
+  r.body->setAngularVelocity(btVector3(0, 0, 0));
+  // Bullet files a body as static or moving by its mass when it is added, so
+  // the mass comes first.
+  updateMass(r);
   if (r.kinematic) {
-    r.body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-    r.body->setMassProps(0, btVector3(0, 0, 0));
-    r.body->setLinearVelocity(btVector3(0, 0, 0));
-    r.body->setAngularVelocity(btVector3(0, 0, 0));
     r.body->forceActivationState(DISABLE_DEACTIVATION);
   } else {
-    r.body->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     r.body->forceActivationState(r.vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     r.body->setDeactivationTime(0);
   }
-  const btTransform pose = bodyPoseFromObject(r);
-  r.body->setWorldTransform(pose);
-  r.body->setInterpolationWorldTransform(pose);
   addObject(r.body, true);
   applyBodyProperties(r);
   r.poseStamp = Transform::latestChangeStamp();
-  r.massDirty = true;
-  bodiesNeedUpdate = true;
   // A dynamic body cannot keep mesh parts; every part is rebuilt for its new kind.
   for (ColliderRecord* c : std::vector<ColliderRecord*>(r.attached)) markCollider(*c);
 }
@@ -858,6 +880,9 @@ void PhysicsWorld::Impl::applyBodyProperties(BodyRecord& r) {
                                freeAxis(Rigidbody::kFreezePositionZ)));
   b->setAngularFactor(btVector3(freeAxis(Rigidbody::kFreezeRotationX), freeAxis(Rigidbody::kFreezeRotationY),
                                 freeAxis(Rigidbody::kFreezeRotationZ)));
+  // Bullet scales new pushes by the factors but keeps the motion it has.
+  b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+  b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
   if (rb.useGravity()) {
     b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     b->setGravity(toBt(gravity));
@@ -1009,6 +1034,7 @@ void PhysicsWorld::Impl::writeBackBodies() {
   for (auto& b : bodies)
     if (b->body && !b->kinematic && b->body->isActive()) moved.emplace_back(depthOf(b->rigidbody->transform()), b.get());
   std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (getenv("PHYSDBG") && stepCount % 50 == 0) { std::string names; for (auto& [d, r] : moved) if (r->body->getDeactivationTime() < 0.5f) names += r->rigidbody->gameObject().name() + "(" + std::to_string(r->body->getLinearVelocity().length()) + "," + std::to_string(r->body->getAngularVelocity().length()) + ") "; logMessage("active " + std::to_string(moved.size()) + ": " + names); }
   for (auto& [depth, r] : moved) {
     btRigidBody& body = *r->body;
     const float cap = r->rigidbody->maxAngularVelocity() * kDeg2Rad;
@@ -1032,6 +1058,8 @@ void PhysicsWorld::Impl::step(float dt) {
   syncPoses();
   beforeStepVehicles(dt);
   beforeStepJoints(dt);
+  for (auto& b : bodies)
+    if (b->body) b->velocityBeforeStep = toEngine(b->body->getLinearVelocity());
   world->stepSimulation(dt, 0);
   ++stepCount;
   writeBackBodies();
@@ -1069,6 +1097,8 @@ void PhysicsWorld::drawDebug(const DebugLineSink& sink) {
   LineSink lines(sink);
   impl_->world->setDebugDrawer(&lines);
   impl_->world->debugDrawWorld();
+  for (auto& b : impl_->bodies)
+    if (b->vehicle) b->vehicle->vehicle->debugDraw(&lines);
   impl_->world->setDebugDrawer(nullptr);
 }
 

@@ -35,9 +35,10 @@
 // objects that are not being destroyed; a disabled behaviour still receives
 // contacts, so that it can switch itself on in answer. Triggers are exact for
 // box, sphere and capsule shapes (a mesh trigger counts its bounding box).
-// Exit also fires when a collider of a touching pair is disabled, deactivated,
-// loses its trigger flag or leaves the layer matrix (at the next step), and
-// at once when it is destroyed (then only the other side hears it). Order per
+// Exit also fires when a collider of a touching pair is disabled or
+// deactivated, or the pair stops being a trigger pair (neither side a trigger
+// any more) or is parted by the layer matrix — at the next step — and at once
+// when a collider is destroyed (then only the other side hears it). Order per
 // step: trigger exits, enters, stays, then collision exits, enters, stays, each
 // in a fixed order so runs repeat. Nothing is delivered while a scene unloads.
 //
@@ -45,10 +46,11 @@
 // collider added, removed, resized or switched since (those at their current
 // transform); syncTransforms() moves everything to its transform now.
 // Triggers ARE hit by queries unless the query passes TriggerInteraction::Ignore.
-// A query never reports a collider whose inside contains the query's start
-// (a ray from inside a character's own capsule sees past it). Ray-like queries
-// report the nearest hit; raycastAll sorts by distance. Results carry handles:
-// a hit kept across frames reads as none once its collider is gone.
+// A ray or sweep never reports a collider its start lies inside (a ray from
+// inside a character's own capsule sees past it). Rays are exact for boxes,
+// spheres and capsules. Ray-like queries report the nearest hit; raycastAll
+// one hit per collider, sorted by distance. Results carry handles: a hit kept
+// across frames reads as none once its collider is gone.
 #include <cstdint>
 #include <functional>
 #include <limits>

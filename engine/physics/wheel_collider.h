@@ -5,8 +5,9 @@
 // object's position plus `center`) looks straight down the chassis for ground
 // within suspensionDistance + radius; the spring holds the chassis up and the
 // tyre turns motor torque into push, brake torque into braking and steerAngle
-// into turning. Rays see every solid collider whose layer meets the wheel's
-// object's layer, except the chassis' own colliders; triggers are never ground.
+// into turning. Brake torque first cancels motor torque; what is left of it
+// brakes the wheel. Rays see every solid collider whose layer meets the
+// chassis' layer, except the chassis' own colliders; triggers are never ground.
 //
 // Units: metres, newtons, N·m, degrees; rpm in turns per minute (positive
 // rolling forward along the chassis' +z). Wheels are not scaled by transforms.

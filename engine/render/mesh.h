@@ -36,31 +36,11 @@
 #include <vector>
 
 #include "engine/data/fields.h"
+#include "engine/math/bounds.h"
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
 
 namespace eng {
-
-// An axis-aligned box from its centre and half size. A default Bounds is the
-// zero box at the origin.
-struct Bounds {
-  Vector3 center;
-  Vector3 extents;  // half the size; never negative
-
-  Bounds() = default;
-  Bounds(const Vector3& c, const Vector3& e) : center(c), extents(e) {}
-  static Bounds fromMinMax(const Vector3& min, const Vector3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
-
-  Vector3 min() const { return center - extents; }
-  Vector3 max() const { return center + extents; }
-  Vector3 size() const { return extents * 2.0f; }
-  bool contains(const Vector3& p) const;
-  // Grows the box to hold `p` (or `b`).
-  void encapsulate(const Vector3& p);
-  void encapsulate(const Bounds& b);
-  // The box around this box carried through an affine transform.
-  Bounds transformed(const Matrix4x4& m) const;
-};
 
 struct BoneWeight {
   std::array<int, 4> bones{0, 0, 0, 0};  // indices into the renderer's bone list

@@ -15,10 +15,10 @@ constexpr std::pair<TextAnchor, const char*> kAnchorNames[] = {
     {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
     {TextAnchor::LowerRight, "LowerRight"},
 };
-constexpr std::pair<TextAlignment, const char*> kAlignmentNames[] = {
-    {TextAlignment::Left, "Left"},
-    {TextAlignment::Center, "Center"},
-    {TextAlignment::Right, "Right"},
+constexpr std::pair<TextMeshAlignment, const char*> kAlignmentNames[] = {
+    {TextMeshAlignment::Left, "Left"},
+    {TextMeshAlignment::Center, "Center"},
+    {TextMeshAlignment::Right, "Right"},
 };
 
 // Next code point of UTF-8 text; a stray byte counts as one narrow character.

@@ -23,7 +23,7 @@
 namespace eng {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-enum class TextAlignment { Left, Center, Right };
+enum class TextMeshAlignment { Left, Center, Right };
 
 class TextMesh : public Renderer {
  public:
@@ -34,7 +34,7 @@ class TextMesh : public Renderer {
   float characterSize = 1;
   int fontSize = 0;
   TextAnchor anchor = TextAnchor::UpperLeft;
-  TextAlignment alignment = TextAlignment::Left;
+  TextMeshAlignment alignment = TextMeshAlignment::Left;
 
   float lineHeight() const;
   int lineCount() const;

@@ -41,7 +41,7 @@ TextLayout textLayout(const TextMesh& text, const Matrix4x4& localToWorld) {
   const int a = static_cast<int>(text.anchor);  // rows of three: upper, middle, lower
   layout.pivotX = 0.5f * static_cast<float>(a % 3);
   layout.pivotY = 0.5f * static_cast<float>(a / 3);
-  layout.alignment = text.alignment == TextAlignment::Left ? 0.0f : text.alignment == TextAlignment::Center ? 0.5f : 1.0f;
+  layout.alignment = text.alignment == TextMeshAlignment::Left ? 0.0f : text.alignment == TextMeshAlignment::Center ? 0.5f : 1.0f;
   layout.lineHeight = text.lineHeight() * column(localToWorld, 1).magnitude();
   return layout;
 }

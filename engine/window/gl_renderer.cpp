@@ -161,7 +161,7 @@ uniform vec3 uBottom;
 void main() {
   vec4 far = uClipToWorld * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uEye);
-  fragColor = vec4(mix(uBottom, uTop, sqrt(max(dir.y, 0.0))), 1.0);
+  fragColor = vec4(mix(uBottom, uTop, smoothstep(-0.02, 0.7, dir.y)), 1.0);
 }
 )";
 
@@ -599,7 +599,10 @@ void GlRenderer::endView() {
   if (!inView_) return;
   inView_ = false;
   if (ready_) {
-    glDisable(GL_CULL_FACE);
+    // Front faces wind clockwise on screen (engine/render/mesh.h); backs are not drawn.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -609,6 +612,7 @@ void GlRenderer::endView() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawBatches(true);
+    glDisable(GL_CULL_FACE);  // ribbons, quads and text face the camera whichever way they wind
     drawColorVertices(triangles_, GL_TRIANGLES);
     drawColorVertices(lines_, GL_LINES);
     drawTextVertices();

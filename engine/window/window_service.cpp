@@ -124,7 +124,7 @@ void WindowService::scrollUnderMouse(float wheelX, float wheelY) {
   }
 }
 
-void WindowService::pollInput() {
+void WindowService::pumpEvents() {
   if (!input_) {
     Input* in = engine_.service<Input>();
     if (!in) return;
@@ -190,6 +190,7 @@ void WindowService::endFrame() {
     if (!capturePath_.empty()) pngWritten_ = writePng(capturePath_, capture_);
   }
   window_->swap();
+  pumpEvents();
 }
 
 void WindowService::sceneLoaded(Scene& scene) { gui_->requireCharacters(collectUiCharacters(scene)); }
@@ -202,8 +203,6 @@ void WindowService::captureNextFrame(std::filesystem::path pngPath) {
 WindowService* installWindow(Engine& engine, const WindowOptions& options, std::string& error) {
   std::unique_ptr<WindowService> opened = WindowService::open(engine, options, error);
   if (!opened) return nullptr;
-  if (engine.service<Input>())
-    logWarning("window: the input service was added before the window; input will lag a frame");
   WindowService* window = engine.addService(std::move(opened));
   // The pads open now, so that controllers attached before the first frame are seen.
   window->attachInput(input(engine));

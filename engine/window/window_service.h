@@ -5,20 +5,21 @@
 // presents.
 //
 // Frame hooks:
-//   pollInput   pumps SDL events: input devices (sdl_input.h), typed text and
-//               the return and backspace keys to the focused input field, the
-//               mouse wheel to the scroll view under the mouse, F11 or
-//               Alt+Return toggling fullscreen, resizes (the Input screen size
-//               and the render Screen follow the drawable size), the close
-//               button (Engine::requestQuit); then applies the game's
-//               resolution requests (Screen::setResolution).
-//   draw        (the render service, added after this one, calls the backend)
+//   draw        (the render service calls the backend; nothing here)
 //   endFrame    clears the screen when no world frame came, paints the
 //               canvas, reads the pixels back when a capture was asked for,
-//               and swaps.
-// The service must come before the Input service in the engine's list, so
-// that the events it pumps are applied by the same frame's input poll;
-// installWindow sees to that. Added after it, input lags one frame.
+//               swaps, and then pumps SDL's events: input devices
+//               (sdl_input.h), typed text and the return and backspace keys to
+//               the focused input field, the mouse wheel to the scroll view
+//               under the mouse, F11 or Alt+Return toggling fullscreen,
+//               resizes (the Input screen size and the render Screen follow
+//               the drawable size), the close button (Engine::requestQuit);
+//               then applies the game's resolution requests
+//               (Screen::setResolution).
+// Pumping right after the swap (where vsync waits) hands the next frame's
+// input poll everything that happened up to its start, whatever the order of
+// the services; events pushed before a frame are therefore seen by the frame
+// after it.
 //
 // One window per process at a time (SDL's video subsystem and the GL context
 // are process-wide).
@@ -49,7 +50,6 @@ class WindowService : public EngineService {
   ~WindowService() override;
 
   const char* serviceName() const override { return "window"; }
-  void pollInput() override;
   void endFrame() override;
   void sceneLoaded(Scene& scene) override;
 
@@ -70,6 +70,7 @@ class WindowService : public EngineService {
   friend WindowService* installWindow(Engine&, const WindowOptions&, std::string&);
   explicit WindowService(Engine& engine);
   void attachInput(Input& input);
+  void pumpEvents();
   void updateSize();
   void applyResolutionRequest();
   void handleTextEntry(const SDL_Event& event, bool& used);
@@ -90,11 +91,11 @@ class WindowService : public EngineService {
   bool pngWritten_ = true;
 };
 
-// Opens the window and wires the engine for it: adds the window service, then
-// the Input service, the UI system and the render service when they are
-// missing (in that order), and sets the render service's backend. Returns
-// nullptr (nothing added) when the window cannot be opened. Call it while
-// setting the engine up, before the first frame.
+// Opens the window and wires the engine for it: adds the window service,
+// then the Input service, the UI system and the render service when they are
+// missing, and sets the render service's backend. Returns nullptr (nothing
+// added) when the window cannot be opened. Call it while setting the engine
+// up, before the first frame.
 WindowService* installWindow(Engine& engine, const WindowOptions& options, std::string& error);
 
 }  // namespace eng

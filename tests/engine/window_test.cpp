@@ -227,7 +227,7 @@ TEST_F(WindowTest, VirtualControllerDrivesButtonsAndSticks) {
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MIN);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, SDL_JOYSTICK_AXIS_MIN);
   SDL_JoystickUpdate();
-  engine.frame();
+  engine.runFrames(2);  // pumped after the first frame's swap, applied by the second
   EXPECT_TRUE(in->getButton("joystick button 0"));
   EXPECT_FALSE(in->getButton("joystick button 1"));
   EXPECT_NEAR(in->getAxis("Horizontal"), 1.0f, 0.01f);
@@ -238,7 +238,7 @@ TEST_F(WindowTest, VirtualControllerDrivesButtonsAndSticks) {
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 2000);  // inside the dead zone
   SDL_JoystickUpdate();
-  engine.frame();
+  engine.runFrames(2);
   EXPECT_TRUE(in->getButtonUp("joystick button 0"));
   EXPECT_EQ(in->getAxis("Horizontal"), 0.0f);
 
@@ -261,20 +261,20 @@ TEST_F(WindowTest, KeyboardStandsInForThePad) {
   };
   for (const Case& c : cases) {
     pushKey(c.key, true);
-    engine.frame();
+    engine.runFrames(2);
     EXPECT_TRUE(in->getKey(c.keyName)) << c.keyName;
     if (std::string(c.control).starts_with("joystick"))
       EXPECT_TRUE(in->getButton(c.control)) << c.keyName;
     else
       EXPECT_EQ(in->getAxis(c.control), c.value) << c.keyName;
     pushKey(c.key, false);
-    engine.frame();
+    engine.runFrames(2);
     EXPECT_FALSE(in->getKey(c.keyName)) << c.keyName;
     EXPECT_FALSE(in->getButton(c.control)) << c.keyName;
     EXPECT_EQ(in->getAxis(c.control), 0.0f) << c.keyName;
   }
   pushKey(SDL_SCANCODE_ESCAPE, true);
-  engine.frame();
+  engine.runFrames(2);
   EXPECT_TRUE(in->getKeyDown("escape"));
 }
 
