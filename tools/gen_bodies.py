@@ -417,8 +417,7 @@ def miko_extras(b):
 def fixed_hair(b, colour, long):
     """Hair for the bodies whose look is never redrawn."""
     r = b.head
-    shapes = [shape("Shape_hair_cap", "Sphere", colour, (0, r * 1.08, -0.01), (2.1 * r, 2.05 * r, 2.1 * r)),
-              shape("Shape_fringe", "Cube", colour, (0, r * 1.55, r * 0.75), (1.7 * r, 0.45 * r, 0.35 * r))]
+    shapes = [shape("Shape_hair_cap", "Sphere", colour, (0, r * 1.15, -r * 0.28), (2.05 * r, 2.0 * r, 1.9 * r))]
     if long:
         shapes.append(shape("Shape_hair_back", "Cube", colour, (0, r * 0.1, -r * 0.75), (1.9 * r, 3.2 * r, 0.5 * r)))
     return shapes
@@ -426,7 +425,7 @@ def fixed_hair(b, colour, long):
 
 def zombie_hair(b):
     r = b.head
-    return [shape("Shape_fringe_ring", "Cylinder", "HairGrey", (0, r * 1.05, -0.01), (2.12 * r, 0.2 * r, 2.12 * r)),
+    return [shape("Shape_fringe_back", "Sphere", "HairGrey", (0, r * 1.05, -r * 0.4), (2.0 * r, 1.1 * r, 1.5 * r)),
             shape("Shape_brow_ridge", "Cube", "SkinZombie", (0, r * 1.25, r * 0.85), (1.4 * r, 0.2 * r, 0.25 * r))]
 
 
@@ -558,11 +557,12 @@ def guard_gun():
 # Shrine-maiden springs: the bone names of the spring setup (chains hang down
 # along -y) and the strands they carry.
 MIKO_HAIR_CHAINS = [
-    ("58.joint_FrontHair1", (-0.06, 1.35, 0.9), 2, 0.07),
-    ("59.joint_FrontHair1", (0.0, 1.4, 0.95), 1, 0.06),
-    ("59.joint_FrontHair3", (0.05, 1.35, 0.92), 1, 0.06),
-    ("60.joint_FrontHair2", (-0.85, 1.0, 0.45), 3, 0.1),
-    ("61.joint_FrontHair3", (0.85, 1.0, 0.45), 3, 0.1),
+    # name, root on the head (in head radii), links, link length (m)
+    ("58.joint_FrontHair1", (-0.8, 1.25, 0.55), 2, 0.07),
+    ("59.joint_FrontHair1", (-0.35, 1.75, 0.75), 1, 0.03),
+    ("59.joint_FrontHair3", (0.35, 1.75, 0.75), 1, 0.03),
+    ("60.joint_FrontHair2", (-0.9, 1.0, 0.3), 3, 0.1),
+    ("61.joint_FrontHair3", (0.9, 1.0, 0.3), 3, 0.1),
     ("88.joint_BackHair1", (-0.4, 0.9, -0.8), 3, 0.12),
     ("98.joint_BackHair1", (0.4, 0.9, -0.8), 3, 0.12),
 ]
@@ -1059,7 +1059,7 @@ def base_states():
          "Spine": hold(3)}, sides("Arm", hold(-30)), sides("ForeArm", hold(-50))), KNEELING_HIPS))
     s.append(state("APPREHENDED", 2.0, True, merge(
         {"LeftLeg": hold(90), "RightLeg": hold(90), "Head": hold(20)},
-        sides("Arm", hold(0, 0, -140)), sides("ForeArm", hold(0, 0, 100))), [k(0, 0, -0.38, 0)]))
+        sides("Arm", hold(0, 0, -140)), sides("ForeArm", hold(0, 0, -120))), [k(0, 0, -0.38, 0)]))
     s.append(state("Swim", 1.2, True, merge(
         {"Hips": hold(80), "Head": hold(-40),
          "LeftArm": [k(0, 0), k(0.25, -90), k(0.5, -180), k(0.75, 90)],
@@ -1224,7 +1224,7 @@ def base_states():
         "RightArm": hold(-30, 0, 30), "RightForeArm": hold(-140), "RightHand": hold(0, 0, -20),
         "LeftArm": hold(0, 0, -40), "LeftForeArm": hold(-30, 0, 90), "Head": hold(0, 0, 10)}))
     s.append(state("UsaPeace", 2.0, True, merge(
-        sides("Arm", hold(0, 0, -160)), sides("ForeArm", hold(0, 0, 40)), {"Head": hold(0, 0, -10)})))
+        sides("Arm", hold(0, 0, -120)), sides("ForeArm", hold(0, 0, -90)), {"Head": hold(0, 0, -10)})))
     s.append(state("Pose2", 2.0, True, merge(sides("Arm", hold(15, 0, -40)), sides("ForeArm", hold(0, 0, 100)),
                                              {"RightUpLeg": hold(0, 0, 8)})))
     s.append(state("Pose3", 2.0, True, merge(
@@ -1235,7 +1235,7 @@ def base_states():
     s.append(state("Pose5", 2.0, True, {
         "LeftUpLeg": hold(-40), "LeftLeg": hold(40), "Spine": hold(25), "RightArm": hold(-60),
         "LeftArm": hold(-40), "LeftForeArm": hold(-30), "Head": hold(-15)}))
-    s.append(state("Pose6", 2.0, True, merge(sides("Arm", hold(0, 0, -140)), sides("ForeArm", hold(0, 0, 130)),
+    s.append(state("Pose6", 2.0, True, merge(sides("Arm", hold(0, 0, -140)), sides("ForeArm", hold(-20, 0, -130)),
                                              {"Spine": hold(-8)})))
     s.append(state("Pose7", 3.0, True, merge(
         {"Spine": hold(20), "Head": hold(25)}, sides("Arm", hold(-45, 30, 0)), sides("ForeArm", hold(-100, 40, 0)))))

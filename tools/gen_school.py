@@ -473,6 +473,14 @@ def main_building():
     # Their drops are ledges for the nav mesh already, so railings are only solid.
     for axis, fixed, a, b, y0 in rails:
         parts += wall_pieces("Railing", axis, fixed, a, b, y0, 1.0, [], "Railing", nav=None, thickness=0.1)
+    # Breakable windows on the front: two per classroom, a big one by the entrance.
+    names = ["win", "win1", "win2", "win3", "win4", "win5"]
+    for k in range(6):
+        cx = classroom_centre(k)[0]
+        for i, dx in enumerate((-2.5, 2.5)):
+            parts.append(solid(names[(2 * k + i) % 6], (cx + dx, F2 + 1.7, MB_Z1 + 0.13), (2.0, 1.4, 0.05), "Glass",
+                               nav=None, layer=0))
+    parts.append(solid("bigWin", (19, 1.7, MB_Z1 + 0.13), (6.0, 1.6, 0.05), "Glass", nav=None, layer=0))
     # Lights: corridors and the gate side.
     for x in (-20, 0, 20, 40):
         parts.append(light("CorridorLight", (x, 3.0, -16), indoor=True))
@@ -715,6 +723,8 @@ def gym():
     parts.append(node("vaulting horse", (-36, 0, -36), layer=0,
                       comps=[comp("BoxCollider", isTrigger=True, center=[0, 0.7, 0], size=[1.6, 1.4, 2.4])],
                       children=[solid("body", (0, 0.55, 0), (0.5, 1.1, 1.4), "Wood")]))
+    for z in (-36, -44, -52):
+        parts.append(solid("glass", (x1 + 0.13, 5.5, z), (0.05, 1.5, 4.0), "Glass", nav=None, layer=0))
     parts += [light("GymLight", (-34, 6.5, -40), indoor=True), light("GymLight", (-20, 6.5, -40), indoor=True),
               light("GymLight", (-34, 6.5, -54), indoor=True), light("GymLight", (-20, 6.5, -54), indoor=True)]
     return parts
@@ -966,6 +976,8 @@ def shops(pools_cafe):
     cs += [shop_item("ClothTicket", 500, 1, (-38.2, 1.0, 52)), shop_item("ClothTicket", 800, 2, (-38.2, 1.0, 53.2)),
            shop_item("ClothTicket", 1200, 3, (-38.2, 1.0, 54.4)), shop_item("ClothUndoTicket", 300, 0, (-38.2, 1.0, 55.6))]
     cs.append(solid("shelf", (-37.0, 0.45, 54), (0.6, 0.9, 5.0), "Wood"))
+    cs.append(trigger("tail", (-37.2, 1.0, 59.2), (0.8, 1.4, 0.8), layer=0, children=[
+        visual("look", (0, 0, 0), (0.15, 0.4, 0.15), "Cat", mesh="Capsule")]))
     town.append(node("ClothesStore", children=cs))
     # Barber: a raised floor (the chair stands at y 0.15).
     bb = shell("wall", -34, -22, 49, 61, 4, {"S": [(-25, DOOR)]}, "Barber", floor=0.15)
@@ -1220,7 +1232,7 @@ def vehicles():
                     visual("blade", (0, 0, 0), (9.0, 0.3, 0.05), "Pole"), visual("blade", (0, 0, 0), (0.3, 9.0, 0.05), "Pole")]),
                  node("Special_Forces_Helicopter_backrotor8", (0.35, 1.8, -5.2), children=[
                      visual("blade", (0, 0, 0), (0.05, 1.6, 0.2), "Pole")]),
-                 visual("tail", (0, 1.6, -3.8), (0.4, 0.4, 3.0), "Vehicle2"),
+                 visual("tailBoom", (0, 1.6, -3.8), (0.4, 0.4, 3.0), "Vehicle2"),
                  node("gunFire", (0, 0.6, 3.2)),
                  trigger("rotor", (0, 2.7, 0), (9.0, 0.4, 9.0), layer=0)],
                 (1.4, 2.6), "Mountain"),
@@ -1422,6 +1434,7 @@ def loose_items():
         placed("Bat", (45.5, 0.05, -141)), placed("Broom", (27.5, F2 + 0.05, -6.8)), placed("deckbrush", (8, 0.05, -69)),
         placed("Racket", (22, 0.05, 8.0)), placed("Racket", (30, 0.05, 8.0)), placed("Shovel", (-25, 0.05, 9)),
         placed("WaterCan", (-25, 0.05, 11)), placed("cart", (-15.0, 0.05, -7.3), 90), placed("Knife", (2.5, 0.92, -21.8)),
+        placed("medicine", (9.6, 0.8, -7.0)),
     ])
     return [items,
             ball("ball", (24, 0.2, 16), 0.22),
@@ -1560,7 +1573,8 @@ def main():
     problems = check_references(scene)
     if problems:
         raise SystemExit("unresolved references:\n  " + "\n  ".join(problems))
-    absent = missing_templates(GAME_ITEMS + ["Bat", "Broom", "deckbrush", "Racket", "Shovel", "WaterCan", "cart", "Knife"])
+    absent = missing_templates(GAME_ITEMS + ["Bat", "Broom", "deckbrush", "Racket", "Shovel", "WaterCan", "cart", "Knife",
+                                             "medicine", "tail"])
     if absent:
         print("note: no template yet for " + ", ".join(absent))
     write_materials()

@@ -1034,7 +1034,6 @@ void PhysicsWorld::Impl::writeBackBodies() {
   for (auto& b : bodies)
     if (b->body && !b->kinematic && b->body->isActive()) moved.emplace_back(depthOf(b->rigidbody->transform()), b.get());
   std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  if (getenv("PHYSDBG") && stepCount % 50 == 0) { std::string names; for (auto& [d, r] : moved) if (r->body->getDeactivationTime() < 0.5f) names += r->rigidbody->gameObject().name() + "(" + std::to_string(r->body->getLinearVelocity().length()) + "," + std::to_string(r->body->getAngularVelocity().length()) + ") "; logMessage("active " + std::to_string(moved.size()) + ": " + names); }
   for (auto& [depth, r] : moved) {
     btRigidBody& body = *r->body;
     const float cap = r->rigidbody->maxAngularVelocity() * kDeg2Rad;

@@ -602,6 +602,7 @@ TEST_F(BodyTemplatesTest, LimpBodiesFallInOnePiece) {
     own->setKinematic(false);
     if (b.carried) root->getComponent<eng::FixedJoint>()->setConnectedBody(model->getComponent<eng::Rigidbody>());
     if (auto* cc = root->getComponent<eng::CharacterController>()) cc->setEnabled(false);
+    if (auto* animator = root->getComponent<Animator>()) animator->setEnabled(false);
     for (const SwitchedBone& s : switchedBones(b.layout, std::string_view(b.name) != "ZomOyaji_nohead")) {
       SceneObject* bone = s.exact ? model->findDeepExact(s.name) : model->findDeep(s.name);
       ASSERT_NE(bone, nullptr) << s.name;

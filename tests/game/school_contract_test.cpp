@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -249,19 +250,16 @@ TEST_F(SchoolContractTest, ObjectsCarryTheirComponentsAndParts) {
       report.add(rule.path + ": no such object");
       continue;
     }
+    std::set<std::string> parts;
+    std::function<void(eng::Transform&)> walk = [&](eng::Transform& t) {
+      for (eng::Transform* c : t.children()) {
+        parts.insert(c->gameObject().name());
+        walk(*c);
+      }
+    };
+    walk(root->transform());
     for (const std::string& name : rule.names)
-      if (!root->transform().find(name) && ![&] {
-            bool hit = false;
-            std::function<void(eng::Transform&)> walk = [&](eng::Transform& t) {
-              for (eng::Transform* c : t.children()) {
-                if (c->gameObject().name() == name) hit = true;
-                walk(*c);
-              }
-            };
-            walk(root->transform());
-            return hit;
-          }())
-        report.add(rule.path + ": no part named " + name);
+      if (!parts.count(name)) report.add(rule.path + ": no part named " + name);
   }
   for (const ChildCount& rule : contract().childCounts) {
     SceneObject* o = find(rule.path);

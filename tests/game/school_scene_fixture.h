@@ -12,29 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/animation_system.h"
 #include "engine/app/engine.h"
 #include "engine/app/engine_setup.h"
-#include "engine/audio/audio_components.h"
 #include "engine/data/json_record.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/render/render_components.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/ui_components.h"
 #include "game/manager/game_setup.h"
 
 namespace school_test {
 
 inline void registerEverything(eng::Engine& engine) {
   eng::registerEngineComponents();
-  auto& registry = eng::ComponentRegistry::instance();
-  eng::registerRenderComponents(registry);
-  eng::registerNavComponents(registry);
-  eng::registerAudioComponents(registry);
-  eng::registerUiComponents(registry);
-  eng::registerAnimationComponents(registry);
   game::setupGame(engine);
 }
 
