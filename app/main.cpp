@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     std::cout << eng::commandLineHelp();
     return 0;
   }
+  // The game opens on the school; the engine's own demo stays one --scene away.
+  if (cli.scene.empty()) cli.scene = "School";
   if (!cli.dataDir.empty()) eng::setDataFolder(cli.dataDir);
   if (!cli.assetsDir.empty()) eng::setAssetsFolder(cli.assetsDir);
   const int status = eng::runEngine(cli, game::setupGame);

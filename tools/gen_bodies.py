@@ -1138,7 +1138,9 @@ def base_states():
         "RightArm": [k(0), k(0.3, -30), k(0.5, -80), k(0.7, -80), k(1)],
         "RightForeArm": [k(0), k(0.3, -100), k(0.5, -10), k(0.7, -10), k(1)],
         "Spine": [k(0), k(0.5, 15, -15, 0), k(1)]}))
-    s.extend(strike_states())
+    # The base layer's swings are everybody else's strikes (the hitboxes of
+    # non-player bodies read them there).
+    s.extend(st for st in strike_states() if st["name"] in ("Swing", "Swing3"))
     s.append(state("HitterHitting", 0.9, False, {
         "Spine": [k(0, 0, 40, 0), k(0.35, 0, 50, 0), k(0.55, 0, -50, 0), k(0.75, 0, -60, 0), k(1)],
         "RightArm": [k(0, -40, 0, 50), k(0.35, -60, 0, 40), k(0.55, -80), k(1)],

@@ -243,6 +243,13 @@ bool loadSceneData(Scene& scene, std::string_view jsonText, std::string_view sou
 // ---- capture (copying a live object) ----
 
 namespace {
+// Ids of the objects of a copied tree ("@0", "@1", ...): no data file uses "@".
+std::string copyId(int n) {
+  std::string id(1, '@');
+  id += std::to_string(n);
+  return id;
+}
+
 void collect(SceneObject& o, std::unordered_map<const SceneObject*, int>& ids) {
   ids.emplace(&o, static_cast<int>(ids.size()));
   for (Transform* c : o.transform().children()) collect(c->gameObject(), ids);
@@ -258,7 +265,7 @@ void warnUncopyableOnce(const std::type_info& type) {
 JsonValue captureObject(SceneObject& o, const std::unordered_map<const SceneObject*, int>& ids, const RefCodec& codec) {
   JsonValue j = JsonValue::object();
   j["name"] = o.name();
-  j["id"] = "@" + std::to_string(ids.at(&o));
+  j["id"] = copyId(ids.at(&o));
   j["tag"] = o.tag();
   j["layer"] = o.layer();
   j["active"] = o.activeSelf();
@@ -303,7 +310,11 @@ std::shared_ptr<TemplateData> captureTemplateShared(SceneObject& original) {
   codec.write = [&ids](const ObjectRef& ref) -> JsonValue {
     SceneObject* target = ref.get();
     if (!target) return nullptr;
-    if (auto it = ids.find(target); it != ids.end()) return "#@" + std::to_string(it->second);
+    if (auto it = ids.find(target); it != ids.end()) {
+      std::string ref(1, '#');
+      ref += copyId(it->second);
+      return ref;
+    }
     return {{"handle", {target->handleIndex(), target->handleGeneration()}}};
   };
   auto data = std::make_shared<TemplateData>();
