@@ -37,12 +37,10 @@ the player's hitboxes read them) and everybody else's on the base layer
 (where theirs are read); a trigger is spent by the first layer that takes
 it, so the two cannot share one controller.
 """
-import json
 import math
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ASSETS = os.path.join(ROOT, "assets")
+from scene_data import ASSETS, component, cross, quat_euler, quat_inverse, rotate, save_json, scene_object
 
 # ---------------------------------------------------------------------------
 # Colours (linear RGBA), written as materials "body/<name>"
@@ -105,41 +103,9 @@ def mat(name):
 
 
 # ---------------------------------------------------------------------------
-# Rotations in the engine's convention (left-handed, Euler degrees applied z,
-# then x, then y), for the meshes that must land where the game puts them
+# Scene data (format: engine/scene/loader.h). Bodies keep their numbers as
+# floats and list every object's position, components and children.
 # ---------------------------------------------------------------------------
-
-def quat_mul(a, b):
-    ax, ay, az, aw = a
-    bx, by, bz, bw = b
-    return (aw * bx + ax * bw + ay * bz - az * by,
-            aw * by - ax * bz + ay * bw + az * bx,
-            aw * bz + ax * by - ay * bx + az * bw,
-            aw * bw - ax * bx - ay * by - az * bz)
-
-
-def quat_euler(x, y, z):
-    hx, hy, hz = (math.radians(v) * 0.5 for v in (x, y, z))
-    qx = (math.sin(hx), 0.0, 0.0, math.cos(hx))
-    qy = (0.0, math.sin(hy), 0.0, math.cos(hy))
-    qz = (0.0, 0.0, math.sin(hz), math.cos(hz))
-    return quat_mul(quat_mul(qy, qx), qz)
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def rotate(q, v):
-    u = q[:3]
-    t = tuple(2 * c for c in cross(u, v))
-    ut = cross(u, t)
-    return tuple(v[i] + t[i] * q[3] + ut[i] for i in range(3))
-
-
-def inverse(q):
-    return (-q[0], -q[1], -q[2], q[3])
-
 
 def rnd(v):
     if isinstance(v, (list, tuple)):
@@ -148,30 +114,14 @@ def rnd(v):
     return 0.0 if r == 0 else r
 
 
-# ---------------------------------------------------------------------------
-# Scene data helpers (format: engine/scene/loader.h)
-# ---------------------------------------------------------------------------
-
 def comp(kind, fields=None, enabled=None):
-    c = {"type": kind}
-    if enabled is not None:
-        c["enabled"] = enabled
-    c["fields"] = fields or {}
-    return c
+    return component(kind, fields or {}, enabled)
 
 
 def node(name, pos=(0, 0, 0), rot=None, scale=None, components=None, children=None, layer=None):
-    o = {"name": name}
-    if layer is not None:
-        o["layer"] = layer
-    o["position"] = rnd(pos)
-    if rot is not None and any(abs(r) > 1e-9 for r in rot):
-        o["rotation"] = rnd(rot)
-    if scale is not None:
-        o["scale"] = rnd(scale)
-    o["components"] = components or []
-    o["children"] = children or []
-    return o
+    turned = rot is not None and any(abs(r) > 1e-9 for r in rot)
+    return scene_object(name, rnd(pos), rnd(rot) if turned else None, rnd(scale) if scale is not None else None,
+                        components, children, layer=layer, empty_lists=True)
 
 
 def shape(name, mesh, colour, pos, scale, rot=None):
@@ -934,7 +884,7 @@ def skirt_mesh():
 def arm_band_mesh():
     v, n, uv, tri = tube(ARM_BAND_RADIUS, ARM_BAND_RADIUS, ARM_BAND_HEIGHT / 2, -ARM_BAND_HEIGHT / 2, 16,
                          double_sided=False)
-    q = inverse(quat_euler(*ARM_BAND_ROTATION))
+    q = quat_inverse(quat_euler(ARM_BAND_ROTATION))
     moved = []
     for p in v:
         at_arm = tuple(p[i] + ARM_BAND_CENTRE[i] - ARM_BAND_POSITION[i] for i in range(3))
@@ -1441,11 +1391,7 @@ def controller(player):
 # ---------------------------------------------------------------------------
 
 def write(path, data):
-    full = os.path.join(ASSETS, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(text)
+    save_json(os.path.join(ASSETS, path), data)
 
 
 def main():

@@ -18,8 +18,10 @@ spread along the top, pads bottom-right, sticks bottom-left and right, menus
 centred clear of the HUD row and the pads). Plain rectangles of colour stand
 in for pictures.
 """
-import json
 import os
+
+import scene_data
+from scene_data import ASSETS, nums, save_json, scene_object
 
 REF_W, REF_H = 1280, 720
 MATCH_HEIGHT = 1.0  # the canvas follows the window height
@@ -191,13 +193,8 @@ LIST_SPACING = 4
 # ---------------------------------------------------------------------------
 
 
-def num(value):
-    value = round(float(value), 4)
-    return int(value) if value == int(value) else value
-
-
 def vec(*values):
-    return [num(v) for v in values]
+    return nums(values)
 
 
 def placed(centre, size, anchor=(0.5, 0.5), parent=(REF_W, REF_H)):
@@ -221,12 +218,7 @@ def top_row(height):
 
 
 def component(kind, fields=None, enabled=True):
-    c = {"type": kind}
-    if not enabled:
-        c["enabled"] = False
-    if fields is not None:
-        c["fields"] = fields
-    return c
+    return scene_data.component(kind, fields, None if enabled else False)
 
 
 def image(colour, raycast=True, enabled=True):
@@ -239,15 +231,8 @@ def text_component(content, size, colour, alignment):
 
 
 def node(name, rect, components=(), children=(), active=True, scale=None):
-    o = {"name": name, "layer": "UI"}
-    if not active:
-        o["active"] = False
-    if scale is not None:
-        o["scale"] = scale
-    o["components"] = [component("RectTransform", rect)] + list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+    return scene_object(name, scale=scale, components=[component("RectTransform", rect)] + list(components),
+                        children=list(children), layer="UI", active=None if active else False)
 
 
 def text_node(name, content, rect, size=16, colour=LIGHT_TEXT, alignment="middle center"):
@@ -529,16 +514,12 @@ def lock_icon_paths():
 
 
 def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    save_json(path, data, newline="\n")
 
 
 def main():
     assert len(ACCESSORIES) == 63 and len(lock_item_numbers()) == 63
-    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    folder = os.path.join(root, "assets", "templates", "ui")
+    folder = os.path.join(ASSETS, "templates", "ui")
     write(os.path.join(folder, "Canvas.json"), canvas())
     write(os.path.join(folder, "lock_icons.json"), {"LockItems": lock_icon_paths()})
 

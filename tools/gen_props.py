@@ -44,8 +44,9 @@ import math
 import os
 import shutil
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-ASSETS = os.path.join(ROOT, "assets")
+import scene_data
+from scene_data import ASSETS, component, cross, scene_object
+from scene_data import quat_euler as qeuler, quat_inverse as qconj, quat_mul as qmul, rotate as qrot
 
 # Our bodies (tools/gen_bodies.py): every bone rests unrotated (x right, y
 # up, z forward) with the limbs hanging down; the head bone sits on top of the
@@ -70,8 +71,7 @@ LOOKUP_NAMES = [
 
 
 # ---------------------------------------------------------------- vectors and rotations
-# Quaternions (x, y, z, w) with the engine's product and Euler order (z, then
-# x, then y, degrees).
+# Quaternions (x, y, z, w) in the engine's convention (tools/scene_data.py).
 
 def add(a, b):
     return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
@@ -97,10 +97,6 @@ def dot(a, b):
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
 
 
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
 def length(a):
     return math.sqrt(dot(a, a))
 
@@ -118,33 +114,6 @@ def vec3(v):
 
 IDENTITY = (0.0, 0.0, 0.0, 1.0)
 X, Y, Z = (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0)
-
-
-def qmul(a, b):
-    ax, ay, az, aw = a
-    bx, by, bz, bw = b
-    return (aw * bx + ax * bw + ay * bz - az * by,
-            aw * by - ax * bz + ay * bw + az * bx,
-            aw * bz + ax * by - ay * bx + az * bw,
-            aw * bw - ax * bx - ay * by - az * bz)
-
-
-def qconj(q):
-    return (-q[0], -q[1], -q[2], q[3])
-
-
-def qrot(q, v):
-    u = q[:3]
-    t = mul(cross(u, v), 2.0)
-    return add(add(v, mul(t, q[3])), cross(u, t))
-
-
-def qeuler(e):
-    hx, hy, hz = (math.radians(a) * 0.5 for a in e)
-    qx = (math.sin(hx), 0.0, 0.0, math.cos(hx))
-    qy = (0.0, math.sin(hy), 0.0, math.cos(hy))
-    qz = (0.0, 0.0, math.sin(hz), math.cos(hz))
-    return qmul(qmul(qy, qx), qz)
 
 
 def qfromto(a, b):
@@ -210,17 +179,15 @@ def axis_aligned(q):
 
 # ---------------------------------------------------------------- numbers and files
 
+WHOLE_BELOW = 1e9  # larger whole values stay floats
+
+
 def num(x, places=4):
-    r = round(float(x), places)
-    if r == 0:
-        return 0
-    if r == int(r) and abs(r) < 1e9:
-        return int(r)
-    return r
+    return scene_data.num(x, places, WHOLE_BELOW)
 
 
 def nums(v, places=4):
-    return [num(x, places) for x in v]
+    return scene_data.nums(v, places, WHOLE_BELOW)
 
 
 def dump(value, level=0):
@@ -598,33 +565,20 @@ def tidy(value):
 
 
 def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = tidy(fields)
-    return c
+    return component(type_, tidy(fields) if fields else None)
 
 
 def obj(name, pos=None, q=None, scale=None, comps=None, children=None, layer=None, tag=None, active=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None and any(abs(c) > 5e-5 for c in pos):
-        o["position"] = nums(pos)
+    position = nums(pos) if pos is not None and any(abs(c) > 5e-5 for c in pos) else None
+    rotation = None
     if q is not None and abs(q[3]) < 1 - 1e-10:
         e = to_euler(q)
-        o["rotation"] = nums(e, 3) if e is not None else {"quat": nums(q, 6)}
+        rotation = nums(e, 3) if e is not None else {"quat": nums(q, 6)}
+    size = None
     if scale is not None and any(abs(c - 1) > 5e-5 for c in vec3(scale)):
         s = vec3(scale)
-        o["scale"] = num(s[0]) if s[0] == s[1] == s[2] else nums(s)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
+        size = num(s[0]) if s[0] == s[1] == s[2] else nums(s)
+    return scene_object(name, position, rotation, size, comps, children, tag=tag, layer=layer, active=active)
 
 
 def mesh_comps(mesh, materials):
@@ -1644,12 +1598,40 @@ def build_small_world_items():
             ("ClothUndoTicket", [box("ticket", (0.08, 0.002, 0.05), (0, 0, 0.03), "teal")])]:
         comps = [comp("Ticket", no=1)] if name == "ClothTicket" else []
         carried(name, parts, hand_attach(name), comps, mass=0.2)
-    # A seat of the cafés and classrooms: stands on the floor, not in a hand.
-    seat = Item("Chair", "Chair").add(box("seat", (0.42, 0.04, 0.42), (0, 0.45, 0), "lightwood"),
-                                      box("back", (0.42, 0.4, 0.03), (0, 0.72, -0.2), "lightwood"),
-                                      *[cyl("leg", 0.03, 0.45, (x, 0.225, z), "steel")
-                                        for x in (-0.18, 0.18) for z in (-0.18, 0.18)])
-    template("Chair", seat.build([comp("chair", reserveNo=-1, type=0), seat.auto_box()]))
+    classroom_furniture()
+
+
+# The start-up furnishing places "Chair", "desk02" (a student's desk) and
+# "desk01" (a teacher's desk) at local scale 5 under their anchors, so they
+# are drawn at a fifth of their size here and come out full size in the room.
+FURNITURE_SCALE = 0.2
+
+
+def furniture(name, parts, comps):
+    f = FURNITURE_SCALE
+    item = Item(name, name)
+    for kind, part, size, pos, color in parts:
+        if kind == "box":
+            item.add(box(part, tuple(x * f for x in size), tuple(x * f for x in pos), color))
+        else:
+            item.add(cyl(part, size[0] * f, size[1] * f, tuple(x * f for x in pos), color))
+    template(name, item.build(comps + [item.auto_box()]))
+
+
+def classroom_furniture():
+    legs = [("cyl", "leg", (0.03, 0.45), (x, 0.225, z), "steel") for x in (-0.18, 0.18) for z in (-0.18, 0.18)]
+    furniture("Chair", [("box", "seat", (0.42, 0.04, 0.42), (0, 0.45, 0), "lightwood"),
+                        ("box", "back", (0.42, 0.4, 0.03), (0, 0.72, -0.2), "lightwood")] + legs,
+              [comp("chair", reserveNo=-1, type=0)])
+    desk_legs = [("cyl", "leg", (0.03, 0.7), (x, 0.35, z), "steel") for x in (-0.27, 0.27) for z in (-0.19, 0.19)]
+    furniture("desk02", [("box", "top", (0.6, 0.03, 0.42), (0, 0.715, 0), "lightwood"),
+                         ("box", "drawer", (0.56, 0.1, 0.36), (0, 0.64, 0), "wood")] + desk_legs,
+              [comp("desk", owner=-1)])
+    furniture("desk01", [("box", "top", (1.2, 0.04, 0.6), (0, 0.74, 0), "wood"),
+                         ("box", "front", (1.16, 0.6, 0.03), (0, 0.42, 0.28), "brown"),
+                         ("box", "side", (0.03, 0.72, 0.56), (-0.57, 0.36, 0), "brown"),
+                         ("box", "side", (0.03, 0.72, 0.56), (0.57, 0.36, 0), "brown")],
+              [comp("desk", owner=-1)])
 
 
 # ---------------------------------------------------------------- foods

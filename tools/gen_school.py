@@ -27,7 +27,9 @@ import json
 import math
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from scene_data import ROOT, component, num, save_json, scene_object
+from scene_data import nums as vec
+
 SCENE_FILE = os.path.join(ROOT, "assets", "scenes", "School.json")
 MATERIAL_DIR = os.path.join(ROOT, "assets", "materials", "world")
 
@@ -151,53 +153,21 @@ STREET_LIGHTS = [
 # ==========================================================================
 # Object helpers
 # ==========================================================================
-def num(v):
-    """Rounds for a readable file; -0 becomes 0."""
-    r = round(float(v), 4)
-    if r == 0:
-        return 0
-    return int(r) if r == int(r) else r
-
-
-def vec(v):
-    return [num(c) for c in v]
-
-
 def mat(name):
     return "world/" + name
 
 
 def node(name, pos=None, rot=None, scale=None, tag=None, layer=None, active=None, comps=None, children=None,
          template=None, ident=None):
-    o = {"name": name}
-    if ident:
-        o["id"] = ident
-    if template:
-        o["template"] = template
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = vec(pos)
-    if rot is not None and any(abs(c) > 1e-9 for c in rot):
-        o["rotation"] = vec(rot)
     if scale is not None:
-        o["scale"] = vec(scale) if isinstance(scale, (list, tuple)) else num(scale)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
+        scale = vec(scale) if isinstance(scale, (list, tuple)) else num(scale)
+    turned = rot is not None and any(abs(c) > 1e-9 for c in rot)
+    return scene_object(name, vec(pos) if pos is not None else None, vec(rot) if turned else None, scale, comps,
+                        children, tag=tag, layer=layer, active=active, ident=ident, template=template)
 
 
 def comp(kind, **fields):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
+    return component(kind, fields if fields else None)
 
 
 def looks(mesh, material, enabled=True):
@@ -1551,17 +1521,11 @@ def write_materials():
         if old.endswith(".json") and old not in keep:
             os.remove(os.path.join(MATERIAL_DIR, old))
     for name, colour in PALETTE.items():
-        data = {"color": [num(c) for c in colour]}
-        with open(os.path.join(MATERIAL_DIR, name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(data, f, indent=1, ensure_ascii=False)
-            f.write("\n")
+        save_json(os.path.join(MATERIAL_DIR, name + ".json"), {"color": vec(colour)})
     for name, (top, bottom) in SKIES.items():
-        data = {"color": [num(c) for c in top],
-                "colors": [{"name": "_SkyTop", "value": [num(c) for c in top]},
-                           {"name": "_SkyBottom", "value": [num(c) for c in bottom]}]}
-        with open(os.path.join(MATERIAL_DIR, name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(data, f, indent=1, ensure_ascii=False)
-            f.write("\n")
+        save_json(os.path.join(MATERIAL_DIR, name + ".json"),
+                  {"color": vec(top), "colors": [{"name": "_SkyTop", "value": vec(top)},
+                                                 {"name": "_SkyBottom", "value": vec(bottom)}]})
 
 
 def count_objects(objs):
@@ -1578,10 +1542,7 @@ def main():
     if absent:
         print("note: no template yet for " + ", ".join(absent))
     write_materials()
-    os.makedirs(os.path.dirname(SCENE_FILE), exist_ok=True)
-    with open(SCENE_FILE, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    save_json(SCENE_FILE, scene)
     print("wrote %s (%d objects) and %d materials" % (os.path.relpath(SCENE_FILE, ROOT), count_objects(scene["objects"]),
                                                       len(PALETTE) + len(SKIES)))
 

@@ -17,7 +17,8 @@ import shutil
 import subprocess
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from scene_data import ROOT, component, scene_object
+
 VIEWS = {  # file -> (camera position, camera Euler angles)
     "school_from_above.png": ([3, 140, 75], [50, 180, 0]),
     "school_classroom.png": ([26.7, 6.2, -6.7], [28, 118, 0]),
@@ -26,9 +27,8 @@ VIEWS = {  # file -> (camera position, camera Euler angles)
 
 
 def box(name, position, size, material):
-    return {"name": name, "position": position, "scale": size,
-            "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-                           {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
+    return scene_object(name, position, scale=size, components=[component("MeshFilter", {"mesh": "Cube"}),
+                                                                component("MeshRenderer", {"materials": [material]})])
 
 
 def view_scene(position, rotation):

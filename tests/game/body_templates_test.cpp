@@ -35,32 +35,19 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "game/component_lookup.h"
 #include "game/manager/game_setup.h"
 
 namespace {
 
+using component_lookup::componentOf;
+using component_lookup::has;
 using eng::Animator;
 using eng::Component;
 using eng::SceneObject;
 using eng::Vector3;
 
 // ---- reading components whatever their registration state ----
-
-// The type name a data file gives the component (components of types the
-// registry does not know yet keep their data as pending components).
-std::string typeName(const Component& c) {
-  if (const auto* pending = dynamic_cast<const eng::PendingComponent*>(&c)) return pending->pendingType;
-  const auto* entry = eng::ComponentRegistry::instance().find(typeid(c));
-  return entry ? entry->name : std::string("?");
-}
-
-Component* componentOf(const SceneObject& o, std::string_view type) {
-  for (const auto& c : o.components())
-    if (typeName(*c) == type) return c.get();
-  return nullptr;
-}
-
-bool has(const SceneObject& o, std::string_view type) { return componentOf(o, type) != nullptr; }
 
 // The flags of a body or collider as its fields hold them.
 struct PhysicsFlags {

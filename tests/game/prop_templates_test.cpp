@@ -21,26 +21,15 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "game/component_lookup.h"
 #include "game/manager/game_setup.h"
 
 namespace {
 
-using eng::Component;
+using component_lookup::has;
 using eng::Quaternion;
 using eng::SceneObject;
 using eng::Vector3;
-
-std::string typeName(const Component& c) {
-  if (const auto* pending = dynamic_cast<const eng::PendingComponent*>(&c)) return pending->pendingType;
-  const auto* entry = eng::ComponentRegistry::instance().find(typeid(c));
-  return entry ? entry->name : std::string("?");
-}
-
-bool has(const SceneObject& o, std::string_view type) {
-  for (const auto& c : o.components())
-    if (typeName(*c) == type) return true;
-  return false;
-}
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
@@ -73,7 +62,7 @@ std::vector<std::string> requiredPaths() {
                  "RocketLauncher", "syringe", "Earphone", "Helmet", "Bunny", "Cat", "Bear", "acustic_guitar",
                  "Pistol2", "TimeBomb", "BigTimeBomb", "Mine", "BigMine", "FireWorks", "trashbox", "vball", "sball",
                  "bball", "ThrowingKnife", "Pumpkin", "Spraycan", "lowball", "medicine", "Umbrella", "Umbrella2",
-                 "ClothTicket", "ClothUndoTicket", "HairTicket", "HairUndoTicket"});
+                 "ClothTicket", "ClothUndoTicket", "HairTicket", "HairUndoTicket", "desk01", "desk02"});
   append(p, "foods/", {"Cola", "water_bottle", "Cake", "Donuts", "Hambuger", "HamEgg", "IceCream", "Milk", "Waffle",
                        "conserv", "fish", "Cauldron", "Pumpkin", "medicine", "Tuna", "Shark", "Onigiri", "Cheese",
                        "Fries", "Tempura", "Watermelon", "swimRing1", "swimRing2", "beachBall", "Orca", "Dolphin",
@@ -351,6 +340,24 @@ struct LookArrays {
     v("LODFaceMat", LODFaceMat);
   }
 };
+
+TEST_F(PropTemplatesTest, ClassroomFurnitureIsFullSizeAtTheFurnishingScale) {
+  // The start-up furnishing puts these at local scale 5 under their anchors.
+  struct Case {
+    const char* path;
+    float minHeight, maxHeight;
+  };
+  for (const Case& c : {Case{"Chair", 0.8f, 1.0f}, Case{"desk02", 0.65f, 0.8f}, Case{"desk01", 0.7f, 0.85f}}) {
+    SceneObject* anchor = scene().createObject("anchor");
+    SceneObject* o = scene().instantiate(c.path, &anchor->transform());
+    ASSERT_NE(o, nullptr) << c.path;
+    o->transform().setLocalScale({5, 5, 5});
+    const eng::Bounds b = drawnBounds(*o);
+    EXPECT_GE(b.size().y, c.minHeight) << c.path;
+    EXPECT_LE(b.size().y, c.maxHeight) << c.path;
+    EXPECT_NEAR(b.min().y, 0.0f, 0.01f) << c.path << " stands on the floor";
+  }
+}
 
 TEST_F(PropTemplatesTest, TheLookArraysHoldEveryIndexTheCostumeAndHairCodeUses) {
   const auto text = eng::readResourceText("tables/looks.json");

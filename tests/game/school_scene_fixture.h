@@ -19,32 +19,18 @@
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "game/component_lookup.h"
 #include "game/manager/game_setup.h"
 
 namespace school_test {
 
+using component_lookup::componentOf;
+using component_lookup::componentsOf;
+using component_lookup::typeName;
+
 inline void registerEverything(eng::Engine& engine) {
   eng::registerEngineComponents();
   game::setupGame(engine);
-}
-
-// The type name a component has in data files.
-inline std::string typeName(const eng::Component& c) {
-  if (auto* pending = dynamic_cast<const eng::PendingComponent*>(&c)) return pending->pendingType;
-  const auto* entry = eng::ComponentRegistry::instance().find(typeid(c));
-  return entry ? entry->name : std::string();
-}
-
-inline std::vector<eng::Component*> componentsOf(const eng::SceneObject& o, std::string_view type) {
-  std::vector<eng::Component*> out;
-  for (eng::Component* c : o.getComponents<eng::Component>())
-    if (typeName(*c) == type) out.push_back(c);
-  return out;
-}
-
-inline eng::Component* componentOf(const eng::SceneObject& o, std::string_view type) {
-  auto all = componentsOf(o, type);
-  return all.empty() ? nullptr : all.front();
 }
 
 // One named field of a component, as references, texts or numbers, taken
