@@ -18,8 +18,8 @@ class EngineService {
   virtual void physicsStep(float /*dt*/) {}
   // After the physics steps: pointer events to UI elements.
   virtual void pointerDispatch() {}
-  // After the routine phase: poses, then the IK pass (the service calls
-  // Scene::stepIK for the layers that ask for it).
+  // After the routine phase: poses, then the IK pass (each animator calls
+  // onIK on the behaviours of its own object for the layers that ask for it).
   virtual void animate(float /*dt*/) {}
   // After the late steps: visibility (Scene::stepWillDraw) and drawing.
   virtual void draw() {}

@@ -17,7 +17,8 @@
 //   onDestroy()      when destroyed (end of frame, or scene unload).
 //   contact hooks    filled by the physics service, once per physics step for "stay".
 //   onControllerHit  a character controller on its object touched a collider while moving.
-//   onIK(layer)      the animation IK pass, after poses and before late steps.
+//   onIK(layer)      the animation IK pass, after poses and before late steps, for
+//                    the behaviours on an animator's own object.
 //   onWillDraw()     when a renderer of its object is inside the main camera's view.
 //   onGui()          immediate-mode GUI, once a frame after drawing.
 //   onQuit(), onPause(paused)   application hooks.

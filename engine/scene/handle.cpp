@@ -51,7 +51,6 @@ Handled* resolveHandle(std::uint32_t index, std::uint32_t generation) {
   return s.generation == generation ? s.target : nullptr;
 }
 
-std::size_t liveHandleCount() { return table().slots.size() - table().free.size(); }
 }  // namespace detail
 
 }  // namespace eng

@@ -33,7 +33,6 @@ class Handled {
 namespace detail {
 // The live target of a slot, or nullptr when the generation no longer matches.
 Handled* resolveHandle(std::uint32_t index, std::uint32_t generation);
-std::size_t liveHandleCount();
 }  // namespace detail
 
 template <class T>

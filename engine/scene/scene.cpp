@@ -245,9 +245,6 @@ void Scene::stepPhysics() {
 void Scene::stepFrame() {
   forEachSteppedBehaviour([](Behaviour& b) { b.onFrame(); });
 }
-void Scene::stepIK(int layer) {
-  forEachSteppedBehaviour([layer](Behaviour& b) { b.onIK(layer); });
-}
 void Scene::stepLate() {
   forEachSteppedBehaviour([](Behaviour& b) { b.onLateFrame(); });
 }

@@ -99,7 +99,6 @@ class Scene {
   void stepPhysics();
   void stepFrame();
   void runInvokes(double now);
-  void stepIK(int layer);
   void stepLate();
   void stepGui();
   void stepWillDraw(const std::vector<SceneObject*>& visible);
