@@ -505,6 +505,25 @@ def canvas():
             "children": touch_surfaces() + panels + [fps]}
 
 
+# The rows the phone list instantiates under its Content at run time: "Node"
+# shows one line; "Node2" adds the call, timeline and delete buttons (a contact
+# row uses the first two as call and delete).
+ROW_HEIGHT = 56
+ROW_BUTTONS = ("通话", "动态", "删除")
+
+
+def phone_row(name, buttons=()):
+    width = PHONE_SIZE[0] - 20
+    text_width = width - 16 - len(buttons) * 84
+    text = text_node("Text", "", placed((8 + text_width / 2, ROW_HEIGHT / 2), (text_width, ROW_HEIGHT - 8), (0, 0),
+                                       (width, ROW_HEIGHT)), 15, LIGHT_TEXT, "middle left")
+    row_buttons = [button_node("Button" if i == 0 else "Button (%d)" % i, caption,
+                               placed((width - 44 - (len(buttons) - 1 - i) * 84, ROW_HEIGHT / 2), (78, 44), (0, 0),
+                                      (width, ROW_HEIGHT)), PLAIN_BUTTON, 14)
+                   for i, caption in enumerate(buttons)]
+    return node(name, top_row(ROW_HEIGHT), [image(LIST_BG, raycast=False)], [text] + row_buttons)
+
+
 def lock_icon_paths():
     content = "/Canvas/TopMenu/ScrollView/Content/"
     by_number = {n: content + name + "/Lock" for n, name in zip(lock_item_numbers(), ACCESSORIES)}
@@ -522,6 +541,8 @@ def main():
     folder = os.path.join(ASSETS, "templates", "ui")
     write(os.path.join(folder, "Canvas.json"), canvas())
     write(os.path.join(folder, "lock_icons.json"), {"LockItems": lock_icon_paths()})
+    write(os.path.join(ASSETS, "templates", "Node.json"), phone_row("Node"))
+    write(os.path.join(ASSETS, "templates", "Node2.json"), phone_row("Node2", ROW_BUTTONS))
 
 
 if __name__ == "__main__":

@@ -1599,6 +1599,7 @@ def build_small_world_items():
         comps = [comp("Ticket", no=1)] if name == "ClothTicket" else []
         carried(name, parts, hand_attach(name), comps, mass=0.2)
     classroom_furniture()
+    fox_tail()
 
 
 # The start-up furnishing places "Chair", "desk02" (a student's desk) and
@@ -1616,6 +1617,15 @@ def furniture(name, parts, comps):
         else:
             item.add(cyl(part, size[0] * f, size[1] * f, tuple(x * f for x in pos), color))
     template(name, item.build(comps + [item.auto_box()]))
+
+
+def fox_tail():
+    # Worn from the hips with its base at the pivot; the wearing code turns it
+    # half round, so it grows along +z here and hangs behind the body.
+    tail = Item("tail", "tail").add(caps("base", 0.07, 0.22, (0, 0.02, 0.1), "orange", axis=Z, rot=(-20, 0, 0)),
+                                    caps("middle", 0.09, 0.24, (0, 0.09, 0.27), "orange", axis=Z, rot=(-35, 0, 0)),
+                                    ball("tip", (0.08, 0.08, 0.1), (0, 0.19, 0.4), "white"))
+    template("tail", tail.build())
 
 
 def classroom_furniture():

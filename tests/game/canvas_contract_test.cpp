@@ -341,6 +341,30 @@ TEST_F(CanvasTemplateTest, HeadlessClickOnTheNewGameButtonReachesItsListener) {
   EXPECT_EQ(clicks, 1) << "the template's start state shows the top menu with its buttons unobstructed";
 }
 
+TEST_F(CanvasTemplateTest, PhoneRowsStackInTheListAndTheirButtonsTakeClicks) {
+  // The phone list fills itself from the row templates at run time.
+  ASSERT_NE(canvas, nullptr);
+  showOnly({"SmartPhone"});
+  SceneObject* content = find("/Canvas/SmartPhone/ScrollView/Content");
+  ASSERT_NE(content, nullptr);
+  SceneObject* header = engine.scene().instantiate("Node", &content->transform());
+  SceneObject* contact = engine.scene().instantiate("Node2", &content->transform());
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(contact, nullptr);
+  EXPECT_NE(header->getComponentInChildren<eng::Text>(), nullptr);
+  std::vector<int> pressed;
+  const char* buttons[] = {"Button", "Button (1)", "Button (2)"};
+  for (int i = 0; i < 3; ++i) {
+    eng::Transform* b = contact->transform().find(buttons[i]);
+    ASSERT_NE(b, nullptr) << buttons[i];
+    b->gameObject().getComponent<eng::Button>()->onClick.addListener([&pressed, i] { pressed.push_back(i); });
+  }
+  ui.updateLayout();
+  const std::string row = "/Canvas/SmartPhone/ScrollView/Content/" + contact->name() + "/";
+  for (const char* b : buttons) EXPECT_TRUE(ui.click(row + b)) << b;
+  EXPECT_EQ(pressed, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(CanvasTemplateTest, TheLastAccessoryTakesAClickOnceTheListIsScrolledDown) {
   ASSERT_NE(canvas, nullptr);
   const std::string path = contract().accessoryList + "/" + contract().accessories.back().name + "/Button";

@@ -62,7 +62,7 @@ std::vector<std::string> requiredPaths() {
                  "RocketLauncher", "syringe", "Earphone", "Helmet", "Bunny", "Cat", "Bear", "acustic_guitar",
                  "Pistol2", "TimeBomb", "BigTimeBomb", "Mine", "BigMine", "FireWorks", "trashbox", "vball", "sball",
                  "bball", "ThrowingKnife", "Pumpkin", "Spraycan", "lowball", "medicine", "Umbrella", "Umbrella2",
-                 "ClothTicket", "ClothUndoTicket", "HairTicket", "HairUndoTicket", "desk01", "desk02"});
+                 "ClothTicket", "ClothUndoTicket", "HairTicket", "HairUndoTicket", "desk01", "desk02", "tail"});
   append(p, "foods/", {"Cola", "water_bottle", "Cake", "Donuts", "Hambuger", "HamEgg", "IceCream", "Milk", "Waffle",
                        "conserv", "fish", "Cauldron", "Pumpkin", "medicine", "Tuna", "Shark", "Onigiri", "Cheese",
                        "Fries", "Tempura", "Watermelon", "swimRing1", "swimRing2", "beachBall", "Orca", "Dolphin",
