@@ -21,7 +21,8 @@
 //                    the behaviours on an animator's own object.
 //   onWillDraw()     when a renderer of its object is inside the main camera's view.
 //   onGui()          immediate-mode GUI, once a frame after drawing.
-//   onQuit(), onPause(paused)   application hooks.
+//   onQuit(), onPause(paused)   application hooks: quitting, and the window
+//                    minimised (true) or restored (false).
 // Steps run only for behaviours that are enabled, on active objects, past onStart.
 // `enabled` gates the steps only: disabling a behaviour keeps its routines;
 // deactivating its object stops them.

@@ -124,6 +124,12 @@ void WindowService::scrollUnderMouse(float wheelX, float wheelY) {
   }
 }
 
+void WindowService::setApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  engine_.scene().broadcastPause(paused);
+}
+
 void WindowService::pumpEvents() {
   if (!input_) {
     Input* in = engine_.service<Input>();
@@ -141,6 +147,9 @@ void WindowService::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+        // A minimised window is the desktop's "application in the background".
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) setApplicationPaused(false);
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||

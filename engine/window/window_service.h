@@ -67,6 +67,8 @@ class WindowService : public EngineService {
   GlRenderBackend& backend() { return *backend_; }
 
  private:
+  // Calls every behaviour's onPause once per change (minimised / restored).
+  void setApplicationPaused(bool paused);
   friend WindowService* installWindow(Engine&, const WindowOptions&, std::string&);
   explicit WindowService(Engine& engine);
   void attachInput(Input& input);
@@ -85,6 +87,7 @@ class WindowService : public EngineService {
   int framebufferWidth_ = 0, framebufferHeight_ = 0;
   std::uint64_t resolutionRequestsSeen_ = 0;
   bool textInputOn_ = false;
+  bool applicationPaused_ = false;
   bool captureRequested_ = false;
   std::filesystem::path capturePath_;
   PixelImage capture_;

@@ -296,6 +296,28 @@ TEST_F(WindowTest, MouseClickReachesTheButtonUnderIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WindowTest, MinimisingAndRestoringPauseAndResumeTheBehavioursOnce) {
+  struct PauseWatcher : Behaviour {
+    std::vector<bool> seen;
+    void onPause(bool paused) override { seen.push_back(paused); }
+  };
+  auto* watcher = engine.scene().createObject("Watcher")->addComponent<PauseWatcher>();
+  engine.frame();
+  auto push = [&](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window->window().sdlWindow());
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  push(SDL_WINDOWEVENT_MINIMIZED);
+  push(SDL_WINDOWEVENT_MINIMIZED);
+  engine.runFrames(2);
+  push(SDL_WINDOWEVENT_RESTORED);
+  engine.runFrames(2);
+  EXPECT_EQ(watcher->seen, (std::vector<bool>{true, false}));
+}
+
 TEST_F(WindowTest, TypedTextGoesToTheFocusedField) {
   SceneObject* canvas = addCanvas();
   SceneObject* fieldObject = addElement(canvas, "Name", {200, 40});
