@@ -9,8 +9,8 @@
 
 namespace eng {
 namespace {
-// Any local change anywhere invalidates every cached world matrix; reads
-// between changes are cached.
+// The one counter behind every change stamp. A cached world matrix stays good
+// while neither its transform nor an ancestor took a stamp after it was made.
 std::uint64_t& transformEpoch() {
   static std::uint64_t epoch = 1;
   return epoch;
@@ -48,7 +48,7 @@ void Transform::setLocalScale(const Vector3& s) {
 }
 
 const Matrix4x4& Transform::worldMatrix() const {
-  if (worldStamp_ != transformEpoch()) {
+  if (changedSince(worldStamp_)) {
     const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
     if (parent_) {
       world_ = parent_->worldMatrix() * local;

@@ -38,7 +38,7 @@ enum class Space { Self, World };
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner) : owner_(owner) { invalidate(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -133,7 +133,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_;
-  mutable std::uint64_t worldStamp_ = 0;
+  mutable std::uint64_t worldStamp_ = 0;  // the stamp the cached world matrix was made at
   std::uint64_t changeStamp_ = 0;
 };
 

@@ -235,6 +235,23 @@ TEST_F(SceneTest, ReparentingKeepsWorldPose) {
   EXPECT_TRUE(log.contains("setParent: refused"));
 }
 
+TEST_F(SceneTest, CachedWorldPosesFollowEveryAncestorAndOnlyThem) {
+  SceneObject* root = scene().createObject("Root");
+  SceneObject* arm = scene().createObject("Arm", &root->transform());
+  SceneObject* hand = scene().createObject("Hand", &arm->transform());
+  SceneObject* other = scene().createObject("Other");
+  hand->transform().setLocalPosition({0, 0, 1});
+  EXPECT_TRUE(hand->transform().position() == Vector3(0, 0, 1));
+  other->transform().setLocalPosition({9, 9, 9});  // unrelated: the hand's pose stays
+  EXPECT_TRUE(hand->transform().position() == Vector3(0, 0, 1));
+  root->transform().setLocalPosition({1, 0, 0});
+  EXPECT_TRUE(hand->transform().position() == Vector3(1, 0, 1));
+  arm->transform().setLocalRotation(Quaternion::euler(0, 90, 0));
+  EXPECT_TRUE(hand->transform().position() == Vector3(2, 0, 0));
+  hand->transform().setParent(&other->transform(), false);
+  EXPECT_TRUE(hand->transform().position() == Vector3(9, 9, 10));
+}
+
 TEST_F(SceneTest, InvokesAndMessagesReachRegisteredMethods) {
   auto* r = recorder(scene().createObject("R"), "r");
   engine.frame();
