@@ -1,0 +1,155 @@
+#pragma once
+// The one way game tests run the real school: the School scene loaded
+// headless with the game's types registered, a seeded random source, a fixed
+// frame step, a fresh data folder per run (so no test sees another's saves,
+// even under `ctest -j`), and the log captured from before the load.
+//
+// The navigation mesh of the school is baked once per build tree: every run's
+// data folder links its "navcache" to one folder beside the test binaries.
+//
+// Process-wide game state that tests change (the manager's static flags and
+// roster lists) is put back to its start-up values before each load.
+//
+//   GameRun run;                       // seed 1, 60 fps
+//   run.click("/Canvas/TopMenu/Button12");
+//   run.runSeconds(2);
+//   EXPECT_TRUE(run.log.contains("population done"));
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/app/engine.h"
+#include "engine/app/engine_setup.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
+#include "game/character/character.h"
+#include "game/manager/game_setup.h"
+#include "game/manager/main.h"
+#include "game/services/save_data.h"
+
+#ifndef CAMPUS_TEST_NAVCACHE
+#define CAMPUS_TEST_NAVCACHE "build-navcache"
+#endif
+
+namespace game_test {
+
+// The manager's process-wide fields that a test may change, back at the
+// values a fresh process starts with. Add a field here when a test changes it.
+inline void resetGameStatics() {
+  using game::Main;
+  Main::ch.clear();
+  Main::chcc.clear();
+  Main::English = false;
+  Main::Spanish = false;
+  Main::iOS = false;
+  Main::Auto = false;
+  Main::pause = false;
+  Main::isTopMenu = true;
+  Main::isGameOver = false;
+  Main::isGunUse = false;
+  Main::BloodOk = true;
+  Main::ZombieSpawn = 1;
+  Main::speed2 = 1.0f;
+  Main::speed3 = 1.0f;
+  Main::speed4 = 1.0f;
+}
+
+// A fresh data folder for the running test, its navigation cache linked to
+// the build tree's shared one.
+inline std::filesystem::path freshDataFolder() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "game_run" / name;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path shared = std::filesystem::absolute(CAMPUS_TEST_NAVCACHE);
+  std::filesystem::create_directories(shared);
+  std::filesystem::create_directory_symlink(shared, folder / "navcache", ignored);
+  return folder;
+}
+
+class GameRun {
+ public:
+  explicit GameRun(std::uint32_t seed = 1, float fps = 60, const std::string& scene = "School")
+      : previousData_(eng::dataFolder()) {
+    dataFolder_ = freshDataFolder();
+    eng::setDataFolder(dataFolder_);
+    game::SaveData::reopen();
+    resetGameStatics();
+    eng::EngineConfig config;
+    config.headless = true;
+    config.seed = seed;
+    config.framesPerSecond = fps;
+    engine_ = std::make_unique<eng::Engine>(config);
+    eng::registerEngineComponents();
+    eng::installEngineServices(*engine_);
+    game::setupGame(*engine_);
+    loaded_ = engine_->loadSceneNow(scene);
+  }
+  ~GameRun() {
+    engine_.reset();
+    game::SaveData::reopen();
+    resetGameStatics();
+    eng::setDataFolder(previousData_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+  }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  bool loaded() const { return loaded_; }
+  eng::Engine& engine() { return *engine_; }
+  eng::Scene& scene() { return engine_->scene(); }
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+  // "/Main"'s manager, or nullptr when the scene has none.
+  game::Main* main() {
+    eng::SceneObject* o = scene().findAnyPath("/Main");
+    return o ? o->getComponent<game::Main>() : nullptr;
+  }
+  // The character at a roster number, or nullptr.
+  game::Character* character(int no) {
+    if (no < 0 || no >= static_cast<int>(game::Main::chcc.size())) return nullptr;
+    return game::Main::chcc[static_cast<std::size_t>(no)].get();
+  }
+  eng::SceneObject* find(const std::string& path) { return scene().findAnyPath(path); }
+
+  // Press and release at the centre of the element at `path`, dispatched at
+  // once; false (with a warning) when no active object has that path.
+  bool click(const std::string& path) { return eng::ui().click(path); }
+
+  void runFrames(std::int64_t frames) { engine_->runFrames(frames); }
+  void runSeconds(double seconds) { engine_->runSeconds(seconds); }
+  // Frames until `done` holds (checked after each frame) or `limitSeconds` of
+  // game time pass; true when it held.
+  bool runUntil(const std::function<bool()>& done, double limitSeconds) {
+    const double end = engine_->time().unscaledTime + limitSeconds;
+    while (!done()) {
+      if (engine_->time().unscaledTime >= end) return false;
+      engine_->frame();
+    }
+    return true;
+  }
+
+  // Every log line since before the scene load.
+  eng::LogCapture log;
+
+ private:
+  std::filesystem::path previousData_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<eng::Engine> engine_;
+  bool loaded_ = false;
+};
+
+}  // namespace game_test
