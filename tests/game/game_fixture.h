@@ -125,6 +125,42 @@ class GameRun {
   }
   eng::SceneObject* find(const std::string& path) { return scene().findAnyPath(path); }
 
+  // A body put into the roster at `no` the way the spawner does it: the body
+  // template instantiated at `at` (its "(Clone)" stripped), the animated model
+  // (when given) as its child and the character's `mecanim`, the kind, sex and
+  // body model set, and Main::ch / Main::chcc grown to hold it. Open ground for
+  // bodies: the soccer field near (-16, 0, -125).
+  game::Character* placeCharacter(int no, const std::string& bodyTemplate, const eng::Vector3& at,
+                                  const std::string& modelTemplate = "", int type = 0, int sex = 0, int model = 0) {
+    eng::SceneObject* body = scene().instantiate(bodyTemplate, at, eng::Quaternion::identity());
+    if (!body) return nullptr;
+    body->setName(stripClone(body->name()));
+    auto* character = body->getComponent<game::Character>();
+    if (!character) return nullptr;
+    if (!modelTemplate.empty()) {
+      if (eng::SceneObject* m = scene().instantiate(modelTemplate, &body->transform())) {
+        m->setName(stripClone(m->name()));
+        character->mecanim = m;
+      }
+    }
+    character->no = no;
+    character->type = type;
+    character->sex = sex;
+    character->model = model;
+    const auto slots = static_cast<std::size_t>(no) + 1;
+    if (game::Main::ch.size() < slots) game::Main::ch.resize(slots);
+    if (game::Main::chcc.size() < slots) game::Main::chcc.resize(slots);
+    game::Main::ch[static_cast<std::size_t>(no)] = body;
+    game::Main::chcc[static_cast<std::size_t>(no)] = character;
+    return character;
+  }
+  static std::string stripClone(const std::string& name) {
+    const std::string suffix = "(Clone)";
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return name.substr(0, name.size() - suffix.size());
+    return name;
+  }
+
   // Press and release at the centre of the element at `path`, dispatched at
   // once; false (with a warning) when no active object has that path.
   bool click(const std::string& path) { return eng::ui().click(path); }

@@ -35,4 +35,17 @@ TEST(GameFixture, TheSameSeedGivesTheSameRandomSource) {
   EXPECT_NE(firstDraws(5), firstDraws(6));
 }
 
+TEST(GameFixture, PlacesABodyInTheRosterAsTheSpawnerDoes) {
+  GameRun run;
+  game::Character* c = run.placeCharacter(5, "Tavinel/npc", {-16, 0, -125}, "Tavinel/f02_h_noRag", 0, 0, 0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(run.character(5), c);
+  EXPECT_EQ(game::Main::ch.size(), 6u);
+  EXPECT_EQ(game::Main::ch[0].get(), nullptr);
+  EXPECT_EQ(c->gameObject().name(), "npc");
+  ASSERT_NE(c->mecanim.get(), nullptr);
+  EXPECT_EQ(c->mecanim->name(), "f02_h_noRag");
+  EXPECT_EQ(c->mecanim->transform().parent(), &c->gameObject().transform());
+}
+
 }  // namespace
