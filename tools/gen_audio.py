@@ -1,59 +1,45 @@
 #!/usr/bin/env python3
-"""Builds the game's sound effects from code (standard library only, no
-randomness that is not seeded, so every run writes the same bytes):
+"""Builds the game's sounds from code, so every run writes the same bytes:
 
-    python3 tools/gen_audio.py
+    python3 tools/gen_audio.py                 # effects and music into assets/audio
+    python3 tools/gen_audio.py --effects       # effects only (standard library)
+    python3 tools/gen_audio.py --music se37    # one music track
+    python3 tools/gen_audio.py --out DIR ...   # somewhere else
 
-It writes assets/audio/<clip>.wav, 16-bit mono PCM at 22,050 Hz.
+Effects are 16-bit mono WAV at 22,050 Hz. Music is composed here as MIDI and
+rendered with FluidSynth and the General MIDI sound font into Ogg Vorbis; that
+needs `apt-get install fluidsynth fluid-soundfont-gm vorbis-tools` at
+generation time only (the game reads the committed .ogg files).
 """
-import math
+import argparse
 import os
-import struct
-import wave
+import sys
 
-RATE = 22050
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from audio import dsp, effects, music  # noqa: E402
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "audio")
 
 
-def write_wav(name, samples):
-    """Writes samples in -1..1, peak-normalised to 0.9."""
-    peak = max((abs(s) for s in samples), default=0.0) or 1.0
-    frames = b"".join(struct.pack("<h", int(round(s / peak * 0.9 * 32767))) for s in samples)
-    with wave.open(os.path.join(OUT, name + ".wav"), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-
-
-def click():
-    """The confirm click of every button: a short bright tick."""
-    n = int(0.04 * RATE)
-    return [math.sin(2 * math.pi * 2400 * i / RATE) * math.exp(-i / (0.006 * RATE)) for i in range(n)]
-
-
-def chime():
-    """The mission chime: two bell notes a fifth apart."""
-    n = int(0.6 * RATE)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        first = math.sin(2 * math.pi * 880 * t) * math.exp(-t * 6)
-        second = math.sin(2 * math.pi * 1320 * (t - 0.15)) * math.exp(-(t - 0.15) * 6) if t >= 0.15 else 0.0
-        out.append(first + second)
-    return out
-
-
-CLIPS = {
-    "se22": click,
-    "se29": chime,
-}
-
-
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, make in CLIPS.items():
-        write_wav(name, make())
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", default=OUT, help="folder to write the clips to")
+    parser.add_argument("--effects", nargs="*", metavar="CLIP", help="effects only (all when no clip is named)")
+    parser.add_argument("--music", nargs="*", metavar="CLIP", help="music only (all when no track is named)")
+    args = parser.parse_args()
+    everything = args.effects is None and args.music is None
+    os.makedirs(args.out, exist_ok=True)
+    if everything or args.effects is not None:
+        for name in args.effects or effects.EFFECTS:
+            dsp.write_effect(args.out, name, effects.EFFECTS[name]())
+    if everything or args.music is not None:
+        missing = music.missing_tools()
+        if missing:
+            sys.exit("gen_audio: the music needs " + ", ".join(missing) +
+                     " (apt-get install fluidsynth fluid-soundfont-gm vorbis-tools)")
+        for name in args.music or music.TRACKS:
+            music.render(args.out, name, music.TRACKS[name])
 
 
 if __name__ == "__main__":

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
+#include "engine/audio/vorbis_decoder.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -62,15 +65,23 @@ AudioClipHandle AudioClipLibrary::get(std::string_view name) {
   const std::string key(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   auto clip = std::make_shared<AudioClip>();
-  const std::string resource = "audio/" + key + ".wav";
-  const auto path = resourcePath(resource);
+  // A .wav of the name wins over an .ogg of the same name.
+  std::string resource = "audio/" + key + ".wav";
+  auto path = resourcePath(resource);
+  bool vorbis = false;
+  std::error_code ec;
+  if (path && !std::filesystem::exists(*path, ec)) {
+    resource = "audio/" + key + ".ogg";
+    path = resourcePath(resource);
+    vorbis = true;
+  }
   const auto bytes = path ? readFileBytes(*path) : std::nullopt;
   if (!bytes) {
     logWarning("audio clip not found: " + key);
   } else {
     AudioClip read;
     std::string error;
-    if (decodeWav(*bytes, read, error))
+    if (vorbis ? decodeOggVorbis(*bytes, read, error) : decodeWav(*bytes, read, error))
       *clip = std::move(read);
     else
       logWarning(resource + ": unreadable sound (" + error + ")");

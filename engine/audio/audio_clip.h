@@ -1,6 +1,7 @@
 #pragma once
-// Audio clips: sounds by name, read once from assets/audio/<name>.wav and
-// then shared.
+// Audio clips: sounds by name, read once from assets/audio/<name>.wav or,
+// when there is no such file, assets/audio/<name>.ogg (Ogg Vorbis), and then
+// shared.
 //
 // A clip holds its length in seconds and its samples as floats in -1..1,
 // interleaved by channel (mono or stereo: files with more channels are mixed

@@ -1,8 +1,10 @@
-// Audio without a sound card: clips by name, time-accurate silent playback,
-// zero-length clips, and a missing output device.
+// Audio without a sound card: clips by name (.wav and Ogg Vorbis),
+// time-accurate silent playback, zero-length clips, and a missing output device.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +76,11 @@ class AudioTest : public ::testing::Test {
     std::filesystem::remove_all(root_, ec);
   }
   void write(const std::string& name, const std::string& bytes) { ASSERT_TRUE(writeFileAtomic(root_ / name, bytes)); }
+  // A 0.75 s mono 440 Hz tone at 22,050 Hz, encoded with oggenc.
+  static std::string toneOgg() {
+    const auto bytes = readFileBytes(std::filesystem::path(CAMPUS_ASSETS_DIR).parent_path() / "tests/fixtures/audio/tone.ogg");
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  }
 
   AudioSource* makeSource(Engine& engine, const std::string& clip = {}) {
     SceneObject* o = engine.scene().createObject("speaker");
@@ -130,6 +137,68 @@ TEST_F(AudioTest, MissingAndUnreadableClipsAreNamedZeroLengthClipsThatLogOnce) {
   }
   EXPECT_EQ(log.count("audio clip not found: se99"), 1);
   EXPECT_EQ(log.count("audio/broken.wav: unreadable sound"), 1);
+}
+
+TEST_F(AudioTest, OggVorbisClipsDecodeToTheirLengthAndLayoutAndWavWins) {
+  const std::string tone = toneOgg();
+  ASSERT_FALSE(tone.empty());
+  write("audio/tone.ogg", tone);
+  write("audio/se22.ogg", tone);
+  AudioClipHandle clip = findAudioClip("tone");
+  EXPECT_EQ(clip->channels, 1);
+  EXPECT_EQ(clip->frequency, 22050);
+  EXPECT_EQ(clip->frameCount(), 16537u);
+  EXPECT_NEAR(clip->length, 0.75f, 1e-4f);
+  float peak = 0;
+  for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 12000.0f / 32768.0f, 0.05f) << "the tone, not silence";
+  EXPECT_FLOAT_EQ(findAudioClip("se22")->length, 0.5f) << "the .wav of a name wins over its .ogg";
+}
+
+TEST_F(AudioTest, CorruptOrTruncatedOggClipsAreLoggedAndZeroLength) {
+  const std::string tone = toneOgg();
+  ASSERT_GT(tone.size(), 4000u);
+  std::string flipped = tone;
+  flipped[tone.size() - 500] = static_cast<char>(flipped[tone.size() - 500] ^ 0x5A);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"half", tone.substr(0, tone.size() / 2)},
+      {"lastPageMissing", tone.substr(0, tone.rfind("OggS"))},
+      {"oneByteShort", tone.substr(0, tone.size() - 1)},
+      {"flipped", flipped},
+      {"headersOnly", tone.substr(0, 58)},
+      {"garbage", "OggS this is not a sound at all, only words"},
+      {"empty", ""},
+  };
+  LogCapture log;
+  for (const auto& c : cases) {
+    write(std::string("audio/") + c.name + ".ogg", c.bytes);
+    AudioClipHandle clip = findAudioClip(c.name);
+    EXPECT_FLOAT_EQ(clip->length, 0) << c.name;
+    EXPECT_TRUE(clip->samples.empty()) << c.name;
+    EXPECT_EQ(clip, findAudioClip(c.name));
+    EXPECT_EQ(log.count(std::string("audio/") + c.name + ".ogg: unreadable sound"), 1) << c.name;
+  }
+}
+
+TEST_F(AudioTest, ASwitchedTrackStartsFromItsBeginning) {
+  Engine engine;
+  engine.addService(std::make_unique<AudioSystem>(engine, false));
+  AudioSource* s = makeSource(engine, "music");
+  s->loop = true;
+  s->play();
+  engine.runFrames(30);
+  EXPECT_NEAR(s->time(), 0.5f, 1e-4f);
+  s->setClip("se22");
+  s->play();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_FLOAT_EQ(s->time(), 0);
+  engine.runFrames(6);
+  s->setClip("se22");  // the same track again starts over too
+  s->play();
+  EXPECT_FLOAT_EQ(s->time(), 0);
 }
 
 TEST_F(AudioTest, AOneShotEndsAfterItsLength) {
