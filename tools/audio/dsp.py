@@ -268,7 +268,7 @@ def seamless_loop(sig, length):
     for k in range(length):
         a, b = out[k - 1], out[k]
         if a < 0 <= b:
-            score = abs(a) + abs(b) + 0.05 * sum(abs(out[(k + d) % length]) for d in range(-32, 33, 8))
+            score = max(abs(a), abs(b)) + 0.01 * sum(abs(out[(k + d) % length]) for d in range(-32, 33, 8))
             if best_score is None or score < best_score:
                 best, best_score = k, score
     return out[best:] + out[:best]
