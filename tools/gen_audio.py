@@ -32,7 +32,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     if everything or args.effects is not None:
         for name in args.effects or effects.EFFECTS:
-            dsp.write_effect(args.out, name, effects.EFFECTS[name]())
+            dsp.write_effect(args.out, name, effects.finished(name))
     if everything or args.music is not None:
         missing = music.missing_tools()
         if missing:

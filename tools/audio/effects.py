@@ -18,8 +18,11 @@ def click():
 def school_chime():
     """The school chime: a four-note bell phrase, E5 C5 D5 G4, ringing out."""
     notes = (659.25, 523.25, 587.33, 392.0)
-    parts = [(0.55 * k, tone(f, 2.6 - 0.3 * k + (0.9 if k == 3 else 0), BELL, decay=1.6)) for k, f in enumerate(notes)]
-    return fade_out(mix(*parts), 0.4)
+    parts = []
+    for k, f in enumerate(notes):
+        ring = tone(f, 2.6 - 0.3 * k + (0.9 if k == 3 else 0), BELL, decay=1.6)
+        parts.append((0.55 * k, fade_out(shaped(ring, envelope(len(ring), 0.002, 0)), 0.4)))
+    return mix(*parts)
 
 
 def mission_fanfare():
@@ -369,17 +372,18 @@ def cheer():
     rng = Rng(40)
     seconds = 2.6
     n = frames(seconds)
-    groups = (("a", "a"), ("e", "a"), ("o", "a"))
+    # Voices share a throat in small groups, each group its own size and vowels, so no one resonance rings out.
+    groups = (("a", "e"), ("uh", "a"), ("e", "a"), ("o", "a"), ("a", "o"), ("e", "i"), ("uh", "e"), ("a", "uh"))
     crowd = [0.0] * n
-    for vowels in groups:
+    for g, vowels in enumerate(groups):
         source = [0.0] * n
-        for k in range(8):
+        for k in range(3):
             base = rng.uniform(160, 420)
-            start = frames(rng.uniform(0.0, 0.25))
+            start = frames(rng.uniform(0.0, 0.3))
             f0s = contour(n - start, ((0, base), (0.2, base * 1.3), (1, base * 0.95)))
             for i, v in enumerate(glottal(f0s, rng, jitter=0.03, breath=0.15)):
                 source[start + i] += v
-        for i, v in enumerate(formant_filter(source, vowels, 1.1)):
+        for i, v in enumerate(formant_filter(source, vowels, 0.95 + 0.05 * g)):
             crowd[i] += v
     crowd = shaped(crowd, contour(n, ((0, 0), (0.12, 1), (0.6, 0.8), (1, 0))))
     claps = [v if rng.uniform() < 0.03 else 0.0 for v in noise(seconds, rng)]
@@ -387,6 +391,13 @@ def cheer():
     return mix(crowd, gain(claps, 6.0))
 
 
+def finished(name):
+    """The clip as it is written: one-shots end in a short fade, so nothing stops mid-ring."""
+    sig = EFFECTS[name]()
+    return sig if name in LOOPS else fade_out(sig, 0.015)
+
+
+LOOPS = {"se14", "se31", "se25", "se35"}
 # Clip name -> its maker; each is played where the game manager's sound table says.
 EFFECTS = {
     "se": school_chime,
