@@ -28,15 +28,14 @@ TICKS = 480  # per quarter note
 DRUMS = 9    # General MIDI percussion channel
 
 # General MIDI programs and drum keys used below.
-PIANO, MUSIC_BOX, VIBES, MARIMBA, BELLS = 0, 10, 11, 12, 14
+PIANO, MUSIC_BOX, MARIMBA, BELLS = 0, 10, 12, 14
 NYLON_GUITAR, ACOUSTIC_BASS, FINGER_BASS, SYNTH_BASS = 24, 32, 33, 38
-CELLO, TREMOLO_STRINGS, PIZZICATO, TIMPANI, STRINGS = 42, 44, 45, 47, 48
-CHOIR, BRASS, OBOE, FLUTE, PAD, STEEL_DRUMS = 52, 61, 68, 73, 89, 114
-KICK, STICK, SNARE, CLAP, HAT, OPEN_HAT, CRASH, RIDE = 36, 37, 38, 39, 42, 46, 49, 51
+CELLO, TREMOLO_STRINGS, TIMPANI, STRINGS = 42, 44, 47, 48
+CHOIR, BRASS, FLUTE, PAD, STEEL_DRUMS = 52, 61, 73, 89, 114
+KICK, STICK, SNARE, HAT, CRASH = 36, 37, 38, 42, 49
 CONGA_HIGH, CONGA_MUTE, CONGA_LOW, SHAKER, CLAVES = 62, 63, 64, 70, 75
 
-CHORDS = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "m7": (0, 3, 7, 10), "maj7": (0, 4, 7, 11),
-          "dim": (0, 3, 6), "sus4": (0, 5, 7)}
+CHORDS = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "maj7": (0, 4, 7, 11)}
 NOTE_NAMES = {"C": 0, "C#": 1, "Db": 1, "D": 2, "Eb": 3, "E": 4, "F": 5, "F#": 6, "Gb": 6, "G": 7, "Ab": 8, "A": 9,
               "Bb": 10, "B": 11}
 MAJOR, MINOR = (0, 2, 4, 5, 7, 9, 11), (0, 2, 3, 5, 7, 8, 10)
@@ -77,10 +76,6 @@ class Track:
         self.parts.append(p)
         return p
 
-    def bar_chords(self):
-        for bar, symbol in enumerate(self.progression):
-            yield bar * self.beats_per_bar, chord(symbol)
-
 
 def voicing(root, intervals, low):
     """The chord's notes stacked upwards from the first root at or above `low`."""
@@ -114,15 +109,11 @@ def melody(track, part, bars, rhythms, key, scale, low, high, seed, velocity=92)
             prev = pitch
 
 
-def every(track, bars, pattern, part, key_of, velocity=80, swing=0.0):
+def every(track, bars, pattern, part, key_of, velocity=80):
     """Plays `pattern` [(beat, beats long, which, accent)] in each of `bars`; key_of(bar, which) picks the key."""
     for bar in bars:
         for beat, length, which, accent in pattern:
-            key = key_of(bar, which)
-            if key is None:
-                continue
-            late = swing if (beat * 2) % 2 == 1 else 0.0
-            part.add(bar * track.beats_per_bar + beat + late, length, key,
+            part.add(bar * track.beats_per_bar + beat, length, key_of(bar, which),
                      velocity * accent + track.rng.uniform(-5, 5))
 
 
