@@ -5,6 +5,7 @@
 #include "engine/scene/registry.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/services/publisher_glue.h"
 #include "game/services/save_data.h"
 #include "game/ui/language_components.h"
 
@@ -18,6 +19,7 @@ void setupGame(eng::Engine&) {
   registerManagerComponents(registry);
   registerCharacterComponents(registry);
   registerLanguageComponents(registry);
+  registerPublisherGlue(registry);
 }
 
 void saveOnQuit() {
