@@ -9,6 +9,7 @@
 #include "game/services/publisher_glue.h"
 #include "game/services/save_data.h"
 #include "game/ui/language_components.h"
+#include "game/world/world_records.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void setupGame(eng::Engine&) {
   registerCharacterComponents(registry);
   registerLanguageComponents(registry);
   registerPublisherGlue(registry);
+  registerWorldRecords(registry);
 }
 
 void saveOnQuit() {
