@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   if (!cli.dataDir.empty()) eng::setDataFolder(cli.dataDir);
   if (!cli.assetsDir.empty()) eng::setAssetsFolder(cli.assetsDir);
   const int status = eng::runEngine(cli, game::setupGame);
-  game::saveOnQuit();
-  return status;
+  // A final save that wrote nothing fails the run (the log says why).
+  const bool saved = game::saveOnQuit();
+  return status != 0 || saved ? status : 1;
 }

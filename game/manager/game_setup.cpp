@@ -20,9 +20,10 @@ void setupGame(eng::Engine&) {
   registerLanguageComponents(registry);
 }
 
-void saveOnQuit() {
-  SaveData::saveOnQuit();
-  eng::prefs::save();
+bool saveOnQuit() {
+  const bool store = SaveData::saveOnQuit();
+  const bool prefs = eng::prefs::save();
+  return store && prefs;
 }
 
 }  // namespace game

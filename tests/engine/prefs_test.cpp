@@ -96,13 +96,15 @@ TEST_F(PrefsTest, MembersThatAreNotWholeNumbersAreSkipped) {
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   prefs::setInt("Language", 1);
   ASSERT_TRUE(prefs::save());
-  // A directory where the temporary file would go makes the write fail before
-  // the rename, as a crash mid-write would.
-  fs::create_directory(folder_ / "prefs.json.tmp");
+  // A full disk makes the write fail before the rename, as a crash mid-write
+  // would.
+  failWritesAfter(3);
   prefs::setInt("Language", 2);
   LogCapture log;
   EXPECT_FALSE(prefs::save());
+  failWritesAfter(std::nullopt);
   EXPECT_EQ(readFileText(file()), R"({"Language":1})");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -434,18 +434,22 @@ TEST_F(SaveStoreTest, InterruptedWriteLeavesTheOldFile) {
   const auto saved = eng::readFileBytes(file());
 
   // A crash between writing the temporary file and the rename leaves it behind.
-  ASSERT_TRUE(eng::writeFileAtomic(file().string() + ".tmp", std::string("half a fi")));
+  const fs::path leftOver = file().string() + ".tmp-1-1";
+  ASSERT_TRUE(eng::writeFileAtomic(leftOver, std::string("half a fi")));
   SaveData::reopen();
   EXPECT_EQ(SaveData::GetInt("v", 0), 1);
+  fs::remove(leftOver);
 
-  // A write that fails before the rename leaves the old file as it was.
-  fs::remove(file().string() + ".tmp");
-  fs::create_directory(file().string() + ".tmp");
+  // A write that fails before the rename (a full disk) leaves the old file as
+  // it was and no temporary file.
+  eng::failWritesAfter(10);
   SaveData::SetInt("v", 2);
   eng::LogCapture log;
   EXPECT_FALSE(SaveData::Save());
+  eng::failWritesAfter(std::nullopt);
+  EXPECT_TRUE(log.contains("No space left on device"));
   EXPECT_EQ(eng::readFileBytes(file()), saved);
-  fs::remove(file().string() + ".tmp");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "data"), fs::directory_iterator()), 1);
   EXPECT_TRUE(SaveData::Save());
   SaveData::reopen();
   EXPECT_EQ(SaveData::GetInt("v", 0), 2);
