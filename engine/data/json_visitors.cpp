@@ -84,109 +84,92 @@ bool readFloats(const Json* j, float* out, std::size_t n) {
 }  // namespace
 
 template <class Json>
+template <class Read>
+void BasicJsonFieldReader<Json>::readMember(std::string_view name, Read&& read) {
+  if (const Json* j = member(name); j && !read(*j)) reject(name);
+}
+
+template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, bool& v) {
-  const Json* j = member(name);
-  if (!j) return;
-  if (j->is_boolean()) {
-    v = j->template get<bool>();
-  } else {
-    reject(name);
-  }
+  readMember(name, [&](const Json& j) { return j.is_boolean() && (v = j.template get<bool>(), true); });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, int& v) {
-  if (const Json* j = member(name); j && !readInteger(*j, v)) reject(name);
+  readMember(name, [&](const Json& j) { return readInteger(j, v); });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, std::int64_t& v) {
-  if (const Json* j = member(name); j && !readInteger(*j, v)) reject(name);
+  readMember(name, [&](const Json& j) { return readInteger(j, v); });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, float& v) {
-  if (const Json* j = member(name); j && !readFloat(*j, v)) reject(name);
+  readMember(name, [&](const Json& j) { return readFloat(j, v); });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, double& v) {
-  const Json* j = member(name);
-  if (!j) return;
-  if (j->is_number() && std::isfinite(j->template get<double>())) {
-    v = j->template get<double>();
-  } else {
-    reject(name);
-  }
+  readMember(name, [&](const Json& j) {
+    if (!j.is_number() || !std::isfinite(j.template get<double>())) return false;
+    v = j.template get<double>();
+    return true;
+  });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, std::string& v) {
-  const Json* j = member(name);
-  if (!j) return;
-  if (j->is_string()) {
-    v = j->template get<std::string>();
-  } else {
-    reject(name);
-  }
+  readMember(name, [&](const Json& j) { return j.is_string() && (v = j.template get<std::string>(), true); });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, Vector2& v) {
-  float f[2];
-  if (const Json* j = member(name); !j) {
-    return;
-  } else if (readFloats(j, f, 2)) {
+  readMember(name, [&](const Json& j) {
+    float f[2];
+    if (!readFloats(&j, f, 2)) return false;
     v = {f[0], f[1]};
-  } else {
-    reject(name);
-  }
+    return true;
+  });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, Vector3& v) {
-  float f[3];
-  if (const Json* j = member(name); !j) {
-    return;
-  } else if (readFloats(j, f, 3)) {
+  readMember(name, [&](const Json& j) {
+    float f[3];
+    if (!readFloats(&j, f, 3)) return false;
     v = {f[0], f[1], f[2]};
-  } else {
-    reject(name);
-  }
+    return true;
+  });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, Quaternion& v) {
-  const Json* j = member(name);
-  if (!j) return;
-  float f[4];
-  if (j->is_object() && j->contains("euler")) {
-    if (readFloats(&(*j)["euler"], f, 3)) {
+  readMember(name, [&](const Json& j) {
+    float f[4];
+    if (j.is_object() && j.contains("euler")) {
+      if (!readFloats(&j["euler"], f, 3)) return false;
       v = Quaternion::euler(Vector3{f[0], f[1], f[2]});
-      return;
+      return true;
     }
-  } else if (readFloats(j, f, 4)) {
+    if (!readFloats(&j, f, 4)) return false;
     v = Quaternion{f[0], f[1], f[2], f[3]}.normalized();
-    return;
-  }
-  reject(name);
+    return true;
+  });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, Color& v) {
-  const Json* j = member(name);
-  if (!j) return;
-  if (j->is_string()) {
-    // "#rrggbb" or "#rrggbbaa"
-    const std::string s = j->template get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+  readMember(name, [&](const Json& j) {
+    if (j.is_string()) {
+      // "#rrggbb" or "#rrggbbaa"
+      const std::string s = j.template get<std::string>();
+      if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
       auto hex = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
       try {
         v = Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
-        return;
+        return true;
       } catch (...) {
+        return false;
       }
     }
-    return reject(name);
-  }
-  float f[4] = {0, 0, 0, 1};
-  if (j->is_array() && j->size() == 3) {
-    if (readFloats(j, f, 3)) return void(v = Color{f[0], f[1], f[2], 1});
-  } else if (readFloats(j, f, 4)) {
-    return void(v = Color{f[0], f[1], f[2], f[3]});
-  }
-  reject(name);
+    float f[4] = {0, 0, 0, 1};
+    const std::size_t n = j.is_array() && j.size() == 3 ? 3 : 4;
+    if (!readFloats(&j, f, n)) return false;
+    v = Color{f[0], f[1], f[2], f[3]};
+    return true;
+  });
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::field(std::string_view name, ObjectRef& v) {
@@ -202,43 +185,41 @@ void BasicJsonFieldReader<Json>::field(std::string_view name, ObjectRef& v) {
 }
 
 template <class Json>
-bool BasicJsonFieldReader<Json>::beginArray(std::string_view name, std::size_t& size) {
+bool BasicJsonFieldReader<Json>::open(std::string_view name, bool array) {
   const Json* j = member(name);
   if (!j) return false;
-  if (!j->is_array()) {
+  if (array ? !j->is_array() : !j->is_object()) {
     reject(name);
     return false;
   }
-  size = j->size();
   stack_.push_back(j);
   index_.push_back(0);
   names_.emplace_back(name);
+  return true;
+}
+template <class Json>
+void BasicJsonFieldReader<Json>::close() {
+  stack_.pop_back();
+  index_.pop_back();
+  names_.pop_back();
+}
+template <class Json>
+bool BasicJsonFieldReader<Json>::beginArray(std::string_view name, std::size_t& size) {
+  if (!open(name, true)) return false;
+  size = stack_.back()->size();
   return true;
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::endArray() {
-  stack_.pop_back();
-  index_.pop_back();
-  names_.pop_back();
+  close();
 }
 template <class Json>
 bool BasicJsonFieldReader<Json>::beginRecord(std::string_view name) {
-  const Json* j = member(name);
-  if (!j) return false;
-  if (!j->is_object()) {
-    reject(name);
-    return false;
-  }
-  stack_.push_back(j);
-  index_.push_back(0);
-  names_.emplace_back(name);
-  return true;
+  return open(name, false);
 }
 template <class Json>
 void BasicJsonFieldReader<Json>::endRecord() {
-  stack_.pop_back();
-  index_.pop_back();
-  names_.pop_back();
+  close();
 }
 
 template class BasicJsonFieldReader<JsonValue>;

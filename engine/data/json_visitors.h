@@ -48,7 +48,12 @@ class BasicJsonFieldReader : public FieldVisitor {
 
  private:
   const Json* member(std::string_view name);
+  // Reads a member that is there through `read`, which returns whether it fit.
+  template <class Read>
+  void readMember(std::string_view name, Read&& read);
   void reject(std::string_view name);
+  bool open(std::string_view name, bool array);
+  void close();
   const RefCodec* refs_;
   std::vector<const Json*> stack_;
   std::vector<std::size_t> index_;   // element position inside each open array
