@@ -118,10 +118,12 @@ std::optional<fs::path> writeTemporary(const fs::path& target, std::string& erro
     return std::nullopt;
   }
   std::string reason;
-  bool ok = fill(fd.get(), reason);
-  if (ok && ::fsync(fd.get()) != 0) ok = false;
-  const int err = errno;
-  if (!fd.close() && ok) ok = false;
+  bool ok = fill(fd.get(), reason) && ::fsync(fd.get()) == 0;
+  int err = errno;
+  if (!fd.close() && ok) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     error = "writing " + tmp.string() + " failed: " + (reason.empty() ? std::strerror(err) : reason);
     ::unlink(tmp.c_str());
@@ -187,9 +189,8 @@ bool writeFileAtomic(const fs::path& path, const Bytes& bytes, std::string* erro
   };
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  const auto tmp = writeTemporary(path, reason, [&](int fd, std::string&) {
-    return writeAll(fd, bytes.data(), bytes.size());
-  });
+  const auto tmp =
+      writeTemporary(path, reason, [&](int fd, std::string&) { return writeAll(fd, bytes.data(), bytes.size()); });
   if (!tmp) return report();
   if (::rename(tmp->c_str(), path.c_str()) != 0) {
     reason = "cannot replace " + path.string() + ": " + std::strerror(errno);
@@ -214,8 +215,8 @@ std::optional<fs::path> keepCorruptCopy(const fs::path& path) {
   const FileDescriptor source(openRegularFile(path, why, info));
   if (source.get() < 0)
     return fail(why == ReadFailure::NotRegularFile ? "it is not a regular file"
-                : why == ReadFailure::Missing     ? "it is not there"
-                                                  : "it cannot be opened");
+                : why == ReadFailure::Missing      ? "it is not there"
+                                                   : "it cannot be opened");
   std::string reason;
   const auto tmp = writeTemporary(path, reason, [&](int fd, std::string& readError) {
     std::uint8_t buffer[64 * 1024];

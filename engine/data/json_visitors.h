@@ -56,8 +56,8 @@ class BasicJsonFieldReader : public FieldVisitor {
   void close();
   const RefCodec* refs_;
   std::vector<const Json*> stack_;
-  std::vector<std::size_t> index_;   // element position inside each open array
-  std::vector<std::string> names_;   // names of the open arrays and records
+  std::vector<std::size_t> index_;  // element position inside each open array
+  std::vector<std::string> names_;  // names of the open arrays and records
   RejectedMembers rejected_;
 };
 

@@ -96,7 +96,7 @@ class SaveDataBase {
     const bool fileText = fromFile(key);
     if (fileText) damaged_.insert(std::string(key));
     eng::logWarning("save: the text stored under \"" + std::string(key) + "\" " + what +
-                    (fileText ? "; the save file will be kept as it is before this text is replaced" : ""));
+                    (fileText ? "; the save file is copied aside before this text is replaced" : ""));
   }
 
   bool save() {
@@ -169,7 +169,8 @@ class SaveDataBase {
       if (!seen.insert(doc.keys[i]).second) return unreadable("the key \"" + doc.keys[i] + "\" appears twice");
     }
     saveDictionary_.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) saveDictionary_.push_back({std::move(doc.keys[i]), std::move(doc.values[i]), true});
+    for (std::size_t i = 0; i < n; ++i)
+      saveDictionary_.push_back({std::move(doc.keys[i]), std::move(doc.values[i]), true});
   }
 
   void unreadable(const std::string& reason) {
@@ -185,10 +186,13 @@ class SaveDataBase {
   // Before a save replaces or drops a damaged text read from the file, the
   // whole file is copied aside; without a copy nothing is written.
   bool keepDamagedFile() {
-    const bool replaced = std::any_of(damaged_.begin(), damaged_.end(), [&](const std::string& key) { return !fromFile(key); });
+    const bool replaced =
+        std::any_of(damaged_.begin(), damaged_.end(), [&](const std::string& key) { return !fromFile(key); });
     if (!replaced) return true;
     const auto copy = eng::keepCorruptCopy(path_);
-    if (!copy) return fail(SaveFailure::DamageNotKept, "no copy of " + path_.string() + " with its damaged records could be kept");
+    if (!copy)
+      return fail(SaveFailure::DamageNotKept,
+                  "no copy of " + path_.string() + " with its damaged records could be kept");
     eng::logMessage("save: the file with its damaged records is kept as " + copy->string());
     // The copy holds every damaged text the file had.
     damaged_.clear();
@@ -263,8 +267,9 @@ void SaveData::store(std::string_view key, std::string text) {
 }
 
 void SaveData::noteUnreadable(std::string_view key, const std::string& reason, bool whole) {
-  Savedatabase().noteUnreadable(key, whole ? "does not read (" + reason + "); using the default"
-                                           : "does not read in full (" + reason + "); those fields keep their defaults");
+  Savedatabase().noteUnreadable(key, whole
+                                         ? "does not read (" + reason + "); using the default"
+                                         : "does not read in full (" + reason + "); those fields keep their defaults");
 }
 
 bool SaveData::Save() { return Savedatabase().save(); }

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
-#include <utility>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/files.h"
@@ -451,10 +451,10 @@ TEST_F(SaveStoreTest, HostileFilesNeverStopTheStore) {
   enum class Kept { WhenRead, BeforeTheSave, Never };
   struct Case {
     const char* what;
-    eng::Bytes bytes;         // the file, or nothing for a FIFO in its place
-    const char* logLine;      // logged once
-    Kept kept;                // when the file is copied aside
-    std::string damagedKey;   // the record whose text is damaged, if any
+    eng::Bytes bytes;             // the file, or nothing for a FIFO in its place
+    const char* logLine;          // logged once
+    Kept kept;                    // when the file is copied aside
+    std::string damagedKey;       // the record whose text is damaged, if any
     std::function<void()> check;  // what the store gives
   };
   const std::string deep = deepArray(100'000);
