@@ -26,7 +26,9 @@ void BasicJsonFieldReader<Json>::reject(std::string_view name) {
   std::string& where = rejected_.first;
   auto step = [&](std::string_view stepName, const Json* parent, std::size_t nextIndex) {
     if (parent->is_array()) {
-      where += "[" + std::to_string(nextIndex - 1) + "]";
+      where += '[';
+      where += std::to_string(nextIndex - 1);
+      where += ']';
     } else {
       if (!where.empty()) where += '.';
       where += stepName;
