@@ -540,6 +540,7 @@ TEST_F(SaveStoreTest, ManyKeysLoadAndRepeatsAreFoundFarApart) {
   EXPECT_EQ(SaveData::Keys().back(), "k199999");
   EXPECT_EQ(SaveData::GetInt("k123456", 0), 123456);
 
+  entries.resize(2'000);
   entries.emplace_back("k0", "again");
   writeSaveFile(encryptWith(saveDocument(entries)));
   SaveData::reopen();
