@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     eng::installDesktopHost(engine);
     game::setupGame(engine);
   });
-  game::saveOnQuit();
-  return status;
+  // A final save that wrote nothing fails the run (the log says why).
+  const bool saved = game::saveOnQuit();
+  return status != 0 || saved ? status : 1;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/json_parse.h"
 
 namespace eng {
 
@@ -235,9 +236,10 @@ class AnimatorControllerParser {
 
 std::shared_ptr<const AnimatorController> AnimatorController::fromJsonText(std::string_view text,
                                                                            std::string_view name) {
-  Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  std::string error;
+  Json root = parseJsonText<Json>(text, &error);
   if (root.is_discarded()) {
-    logWarning("animation controller " + std::string(name) + ": not valid JSON");
+    logWarning("animation controller " + std::string(name) + ": " + error);
     return nullptr;
   }
   std::shared_ptr<AnimatorController> c(new AnimatorController());

@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/json_parse.h"
 
 namespace eng::prefs {
 namespace {
@@ -18,7 +19,7 @@ Json readStored() {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return Json::object();
   const auto text = readFileText(path);
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+  Json doc = text ? parseJsonText<Json>(*text) : Json();
   if (!doc.is_object()) {
     logError("prefs: " + path.string() + " is not a preferences file; starting with none");
     keepCorruptCopy(path);

@@ -105,17 +105,20 @@ std::string writeFieldsJson(const std::function<void(FieldVisitor&)>& visit) {
   return w.finish();
 }
 
-bool readFieldsJson(std::string_view text, const std::function<void(FieldVisitor&)>& visit, std::string* error) {
+bool readFieldsJson(std::string_view text, const std::function<void(FieldVisitor&)>& visit, std::string* error,
+                    RejectedMembers* rejected) {
   while (!text.empty() && (text.back() == '\0' || text.back() == ' ' || text.back() == '\n' ||
                            text.back() == '\r' || text.back() == '\t'))
     text.remove_suffix(1);
-  JsonValue doc = JsonValue::parse(text, nullptr, false);
+  std::string parseError;
+  const JsonLookup doc = parseJsonText<JsonLookup>(text, &parseError);
   if (doc.is_discarded() || !doc.is_object()) {
-    if (error) *error = doc.is_discarded() ? "not valid JSON" : "not a JSON object";
+    if (error) *error = doc.is_discarded() ? parseError : "not a JSON object";
     return false;
   }
-  JsonFieldReader reader(doc, nullptr);
+  BasicJsonFieldReader<JsonLookup> reader(doc, nullptr);
   visit(reader);
+  if (rejected) *rejected = reader.rejected();
   return true;
 }
 

@@ -1,12 +1,15 @@
 #include "engine/data/json_visitors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace eng {
 
-const JsonValue* JsonFieldReader::member(std::string_view name) {
-  const JsonValue* top = stack_.back();
+template <class Json>
+const Json* BasicJsonFieldReader<Json>::member(std::string_view name) {
+  const Json* top = stack_.back();
   if (top->is_array()) {
     std::size_t& i = index_.back();
     return i < top->size() ? &(*top)[i++] : nullptr;
@@ -16,123 +19,213 @@ const JsonValue* JsonFieldReader::member(std::string_view name) {
   return it == top->end() ? nullptr : &*it;
 }
 
-void JsonFieldReader::field(std::string_view name, bool& v) {
-  if (const JsonValue* j = member(name); j && j->is_boolean()) v = j->get<bool>();
+template <class Json>
+void BasicJsonFieldReader<Json>::reject(std::string_view name) {
+  if (rejected_.count++ > 0) return;
+  // The path to the member: names inside records, positions inside arrays.
+  std::string& where = rejected_.first;
+  auto step = [&](std::string_view stepName, const Json* parent, std::size_t nextIndex) {
+    if (parent->is_array()) {
+      where += '[';
+      where += std::to_string(nextIndex - 1);
+      where += ']';
+    } else {
+      if (!where.empty()) where += '.';
+      where += stepName;
+    }
+  };
+  for (std::size_t k = 1; k < stack_.size(); ++k) step(names_[k - 1], stack_[k - 1], k >= 2 ? index_[k - 2] : 0);
+  step(name, stack_.back(), index_.empty() ? 0 : index_.back());
 }
 
 namespace {
-template <class Int>
-void readInteger(const JsonValue* j, Int& v) {
-  if (!j) return;
-  if (j->is_number_integer()) {
-    if (j->is_number_unsigned()) {
-      const auto u = j->get<std::uint64_t>();
-      if (u <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) v = static_cast<Int>(u);
-    } else {
-      const auto s = j->get<std::int64_t>();
-      if (s >= std::numeric_limits<Int>::min() && s <= std::numeric_limits<Int>::max()) v = static_cast<Int>(s);
+// Whether an integer member fits; it is stored when it does.
+template <class Json, class Int>
+bool readInteger(const Json& j, Int& v) {
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned()) {
+      const auto u = j.template get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
+      v = static_cast<Int>(u);
+      return true;
     }
-  } else if (j->is_number_float()) {
-    // Whole numbers written as 3.0 by other writers still read.
-    const double d = j->get<double>();
-    if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-        d <= static_cast<double>(std::numeric_limits<Int>::max()))
-      v = static_cast<Int>(d);
+    const auto s = j.template get<std::int64_t>();
+    if (s < std::numeric_limits<Int>::min() || s > std::numeric_limits<Int>::max()) return false;
+    v = static_cast<Int>(s);
+    return true;
   }
+  if (!j.is_number_float()) return false;
+  // Whole numbers written as 3.0 by other writers still read.
+  const double d = j.template get<double>();
+  if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(std::numeric_limits<Int>::min()) ||
+      d > static_cast<double>(std::numeric_limits<Int>::max()))
+    return false;
+  v = static_cast<Int>(d);
+  return true;
 }
 
-bool readFloats(const JsonValue* j, float* out, std::size_t n) {
-  if (!j || !j->is_array() || j->size() < n) return false;
+// A number that is a finite float; 1e39 or an overflowed 1e400 is none.
+template <class Json>
+bool readFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.template get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+template <class Json>
+bool readFloats(const Json* j, float* out, std::size_t n) {
+  if (!j->is_array() || j->size() < n) return false;
+  float read[4];
   for (std::size_t i = 0; i < n; ++i)
-    if (!(*j)[i].is_number()) return false;
-  for (std::size_t i = 0; i < n; ++i) out[i] = (*j)[i].get<float>();
+    if (!readFloat((*j)[i], read[i])) return false;
+  std::copy_n(read, n, out);
   return true;
 }
 }  // namespace
 
-void JsonFieldReader::field(std::string_view name, int& v) { readInteger(member(name), v); }
-void JsonFieldReader::field(std::string_view name, std::int64_t& v) { readInteger(member(name), v); }
+template <class Json>
+template <class Read>
+void BasicJsonFieldReader<Json>::readMember(std::string_view name, Read&& read) {
+  if (const Json* j = member(name); j && !read(*j)) reject(name);
+}
 
-void JsonFieldReader::field(std::string_view name, float& v) {
-  if (const JsonValue* j = member(name); j && j->is_number()) v = j->get<float>();
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, bool& v) {
+  readMember(name, [&](const Json& j) { return j.is_boolean() && (v = j.template get<bool>(), true); });
 }
-void JsonFieldReader::field(std::string_view name, double& v) {
-  if (const JsonValue* j = member(name); j && j->is_number()) v = j->get<double>();
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, int& v) {
+  readMember(name, [&](const Json& j) { return readInteger(j, v); });
 }
-void JsonFieldReader::field(std::string_view name, std::string& v) {
-  if (const JsonValue* j = member(name); j && j->is_string()) v = j->get<std::string>();
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, std::int64_t& v) {
+  readMember(name, [&](const Json& j) { return readInteger(j, v); });
 }
-void JsonFieldReader::field(std::string_view name, Vector2& v) {
-  float f[2];
-  if (readFloats(member(name), f, 2)) v = {f[0], f[1]};
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, float& v) {
+  readMember(name, [&](const Json& j) { return readFloat(j, v); });
 }
-void JsonFieldReader::field(std::string_view name, Vector3& v) {
-  float f[3];
-  if (readFloats(member(name), f, 3)) v = {f[0], f[1], f[2]};
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, double& v) {
+  readMember(name, [&](const Json& j) {
+    if (!j.is_number() || !std::isfinite(j.template get<double>())) return false;
+    v = j.template get<double>();
+    return true;
+  });
 }
-void JsonFieldReader::field(std::string_view name, Quaternion& v) {
-  const JsonValue* j = member(name);
-  float f[4];
-  if (j && j->is_object() && j->contains("euler")) {
-    if (readFloats(&(*j)["euler"], f, 3)) v = Quaternion::euler(Vector3{f[0], f[1], f[2]});
-  } else if (readFloats(j, f, 4)) {
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, std::string& v) {
+  readMember(name, [&](const Json& j) { return j.is_string() && (v = j.template get<std::string>(), true); });
+}
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, Vector2& v) {
+  readMember(name, [&](const Json& j) {
+    float f[2];
+    if (!readFloats(&j, f, 2)) return false;
+    v = {f[0], f[1]};
+    return true;
+  });
+}
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, Vector3& v) {
+  readMember(name, [&](const Json& j) {
+    float f[3];
+    if (!readFloats(&j, f, 3)) return false;
+    v = {f[0], f[1], f[2]};
+    return true;
+  });
+}
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, Quaternion& v) {
+  readMember(name, [&](const Json& j) {
+    float f[4];
+    if (j.is_object() && j.contains("euler")) {
+      if (!readFloats(&j["euler"], f, 3)) return false;
+      v = Quaternion::euler(Vector3{f[0], f[1], f[2]});
+      return true;
+    }
+    if (!readFloats(&j, f, 4)) return false;
     v = Quaternion{f[0], f[1], f[2], f[3]}.normalized();
-  }
+    return true;
+  });
 }
-void JsonFieldReader::field(std::string_view name, Color& v) {
-  const JsonValue* j = member(name);
-  if (j && j->is_string()) {
-    // "#rrggbb" or "#rrggbbaa"
-    const std::string s = j->get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, Color& v) {
+  readMember(name, [&](const Json& j) {
+    if (j.is_string()) {
+      // "#rrggbb" or "#rrggbbaa"
+      const std::string s = j.template get<std::string>();
+      if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
       auto hex = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
       try {
         v = Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        return true;
       } catch (...) {
+        return false;
       }
     }
-    return;
-  }
-  float f[4] = {0, 0, 0, 1};
-  if (j && j->is_array() && j->size() == 3) {
-    if (readFloats(j, f, 3)) v = Color{f[0], f[1], f[2], 1};
-  } else if (readFloats(j, f, 4)) {
+    float f[4] = {0, 0, 0, 1};
+    const std::size_t n = j.is_array() && j.size() == 3 ? 3 : 4;
+    if (!readFloats(&j, f, n)) return false;
     v = Color{f[0], f[1], f[2], f[3]};
-  }
+    return true;
+  });
 }
-void JsonFieldReader::field(std::string_view name, ObjectRef& v) {
-  const JsonValue* j = member(name);
+template <class Json>
+void BasicJsonFieldReader<Json>::field(std::string_view name, ObjectRef& v) {
+  const Json* j = member(name);
   if (!j) return;
   if (j->is_null()) {
     v = nullptr;
     return;
   }
-  if (refs_ && refs_->read) v = refs_->read(*j);
+  if constexpr (std::is_same_v<Json, JsonValue>) {
+    if (refs_ && refs_->read) v = refs_->read(*j);
+  }
 }
 
-bool JsonFieldReader::beginArray(std::string_view name, std::size_t& size) {
-  const JsonValue* j = member(name);
-  if (!j || !j->is_array()) return false;
-  size = j->size();
+template <class Json>
+bool BasicJsonFieldReader<Json>::open(std::string_view name, bool array) {
+  const Json* j = member(name);
+  if (!j) return false;
+  if (array ? !j->is_array() : !j->is_object()) {
+    reject(name);
+    return false;
+  }
   stack_.push_back(j);
   index_.push_back(0);
+  names_.emplace_back(name);
   return true;
 }
-void JsonFieldReader::endArray() {
+template <class Json>
+void BasicJsonFieldReader<Json>::close() {
   stack_.pop_back();
   index_.pop_back();
+  names_.pop_back();
 }
-bool JsonFieldReader::beginRecord(std::string_view name) {
-  const JsonValue* j = member(name);
-  if (!j || !j->is_object()) return false;
-  stack_.push_back(j);
-  index_.push_back(0);
+template <class Json>
+bool BasicJsonFieldReader<Json>::beginArray(std::string_view name, std::size_t& size) {
+  if (!open(name, true)) return false;
+  size = stack_.back()->size();
   return true;
 }
-void JsonFieldReader::endRecord() {
-  stack_.pop_back();
-  index_.pop_back();
+template <class Json>
+void BasicJsonFieldReader<Json>::endArray() {
+  close();
 }
+template <class Json>
+bool BasicJsonFieldReader<Json>::beginRecord(std::string_view name) {
+  return open(name, false);
+}
+template <class Json>
+void BasicJsonFieldReader<Json>::endRecord() {
+  close();
+}
+
+template class BasicJsonFieldReader<JsonValue>;
+template class BasicJsonFieldReader<JsonLookup>;
 
 JsonValue* JsonFieldWriter::put(std::string_view name, JsonValue value) {
   JsonValue* top = stack_.back();

@@ -2,15 +2,15 @@
 // Engine-internal: field visitors over nlohmann JSON values. Only engine .cpp
 // files include this header.
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/fields.h"
+#include "engine/data/json_parse.h"
+#include "engine/data/json_record.h"
 
 namespace eng {
-
-using JsonValue = nlohmann::ordered_json;
 
 // Turns an object reference into JSON and back; the scene loader and the
 // cloner supply their own path rules.
@@ -19,10 +19,12 @@ struct RefCodec {
   std::function<ObjectRef(const JsonValue&)> read;
 };
 
-// Reads fields from a JSON object.
-class JsonFieldReader : public FieldVisitor {
+// Reads fields from a JSON object of either kind. Object references are read
+// through the codec, which only a JsonValue reader has.
+template <class Json>
+class BasicJsonFieldReader : public FieldVisitor {
  public:
-  JsonFieldReader(const JsonValue& root, const RefCodec* refs) : refs_(refs) { stack_.push_back(&root); }
+  BasicJsonFieldReader(const Json& root, const RefCodec* refs) : refs_(refs) { stack_.push_back(&root); }
   bool loading() const override { return true; }
   void field(std::string_view name, bool& v) override;
   void field(std::string_view name, int& v) override;
@@ -41,12 +43,27 @@ class JsonFieldReader : public FieldVisitor {
   void endRecord() override;
   using FieldVisitor::field;
 
+  // Members that were there but did not fit their fields.
+  const RejectedMembers& rejected() const { return rejected_; }
+
  private:
-  const JsonValue* member(std::string_view name);
+  const Json* member(std::string_view name);
+  // Reads a member that is there through `read`, which returns whether it fit.
+  template <class Read>
+  void readMember(std::string_view name, Read&& read);
+  void reject(std::string_view name);
+  bool open(std::string_view name, bool array);
+  void close();
   const RefCodec* refs_;
-  std::vector<const JsonValue*> stack_;
+  std::vector<const Json*> stack_;
   std::vector<std::size_t> index_;  // element position inside each open array
+  std::vector<std::string> names_;  // names of the open arrays and records
+  RejectedMembers rejected_;
 };
+
+using JsonFieldReader = BasicJsonFieldReader<JsonValue>;
+extern template class BasicJsonFieldReader<JsonValue>;
+extern template class BasicJsonFieldReader<JsonLookup>;
 
 // Writes fields into a JSON object (ordered as declared).
 class JsonFieldWriter : public FieldVisitor {

@@ -14,6 +14,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/data/json_parse.h"
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_source.h"
@@ -171,7 +172,7 @@ struct NavMesh::Detail {
     if (!path || !std::filesystem::exists(*path, ec)) return;
     const auto text = readFileText(*path);
     if (!text) return;
-    const nlohmann::json project = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json project = parseJsonText<nlohmann::json>(*text);
     if (project.is_discarded()) {
       logWarning("navmesh: project.json is not valid JSON; default navigation areas kept");
       return;

@@ -1,10 +1,10 @@
 #include "engine/scene/layers.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/json_parse.h"
 
 namespace eng {
 namespace {
@@ -16,7 +16,7 @@ const std::array<std::string, 32>& names() {
     auto path = resourcePath("project.json");
     auto text = path ? readFileText(*path) : std::nullopt;
     if (!text) return t;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = parseJsonText<JsonLookup>(*text);
     if (doc.is_discarded() || !doc.contains("layers") || !doc["layers"].is_array()) {
       logWarning("project.json: no readable \"layers\" list; only Default and Ignore Raycast are named");
       return t;

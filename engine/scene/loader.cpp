@@ -27,7 +27,7 @@ const TemplateData* TemplateLibrary::get(std::string_view path) {
   std::shared_ptr<TemplateData> data;
   const auto file = resourcePath("templates/" + key + ".json");
   if (auto text = file ? readFileText(*file) : std::nullopt) {
-    JsonValue doc = JsonValue::parse(*text, nullptr, false);
+    JsonValue doc = parseJsonText<JsonValue>(*text);
     if (doc.is_discarded() || !doc.is_object())
       logWarning("template \"" + key + "\" is not a readable JSON object");
     else
@@ -220,7 +220,7 @@ SceneObject* instantiateData(Scene& scene, const TemplateData& data, Transform* 
 }
 
 bool loadSceneData(Scene& scene, std::string_view jsonText, std::string_view sourceName) {
-  JsonValue doc = JsonValue::parse(jsonText, nullptr, false);
+  JsonValue doc = parseJsonText<JsonValue>(jsonText);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     logError("scene " + std::string(sourceName) + " is not a readable scene file");
     return false;
@@ -278,7 +278,7 @@ JsonValue captureObject(SceneObject& o, const std::unordered_map<const SceneObje
   for (const auto& c : o.components()) {
     if (c->destroyPending()) continue;
     if (auto* p = dynamic_cast<PendingComponent*>(c.get())) {
-      JsonValue fields = JsonValue::parse(p->pendingData, nullptr, false);
+      JsonValue fields = parseJsonText<JsonValue>(p->pendingData);
       comps.push_back({{"type", p->pendingType}, {"fields", fields.is_discarded() ? JsonValue::object() : fields}});
       continue;
     }

@@ -26,9 +26,10 @@ void setupGame(eng::Engine&) {
   registerWorldRecords(registry);
 }
 
-void saveOnQuit() {
-  SaveData::saveOnQuit();
-  eng::prefs::save();
+bool saveOnQuit() {
+  const bool store = SaveData::saveOnQuit();
+  const bool prefs = eng::prefs::save();
+  return store && prefs;
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@ namespace game {
 
 void setupGame(eng::Engine& engine);
 
-// The final save of the process: the store and the preferences, once.
-void saveOnQuit();
+// The final save of the process: the store and the preferences, once. False
+// when either was not written (each has logged why).
+bool saveOnQuit();
 
 }  // namespace game

@@ -193,7 +193,7 @@ void Main::envCopy() {
   env1.studentMax = -1;
 }
 
-void Main::envSave() {
+bool Main::envSave() {
   env1.uuid = uuid;
   env1.axis = axis;
   env1.BloodOK = BloodOk;
@@ -216,7 +216,7 @@ void Main::envSave() {
     eng::logWarning("envSave: no player record; the saved look stays as it was");
   }
   SaveData::SetClass("env1", env1);
-  SaveData::Save();
+  return SaveData::Save();
 }
 
 const std::vector<std::string>& Main::lnamesE() { return surnameTables().lnamesE; }

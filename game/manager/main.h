@@ -87,8 +87,9 @@ class Main : public eng::Behaviour {
   // Settings: env2 (as read) into env1, field by field; studentMax becomes -1.
   void envCopy();
   // The manager's settings and the player's look and club into env1, which
-  // is stored as "env1"; then the save file is rewritten.
-  void envSave();
+  // is stored as "env1"; then the save file is rewritten. False when the file
+  // was not written (the store has logged why), so menus can tell the player.
+  bool envSave();
 
   // Surnames, index for index the same name: kanji and romaji (303 each).
   static const std::vector<std::string>& lnamesE();

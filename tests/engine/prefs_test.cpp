@@ -69,18 +69,21 @@ TEST_F(PrefsTest, DeleteKeyRemovesItFromTheFile) {
 }
 
 TEST_F(PrefsTest, CorruptFileStartsEmptyAndIsKept) {
-  for (const char* text : {"{\"Language\":", "[1,2]", "\xff\xfe", ""}) {
-    ASSERT_TRUE(writeFileAtomic(file(), std::string(text)));
+  const std::string deep = "{\"Language\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string& text : {std::string("{\"Language\":"), std::string("[1,2]"), std::string("\xff\xfe"),
+                                  std::string(), deep}) {
+    ASSERT_TRUE(writeFileAtomic(file(), text));
     prefs::reload();
     LogCapture log;
-    EXPECT_FALSE(prefs::hasKey("Language")) << text;
-    EXPECT_TRUE(log.contains("not a preferences file")) << text;
+    EXPECT_FALSE(prefs::hasKey("Language")) << text.substr(0, 20);
+    EXPECT_TRUE(log.contains("not a preferences file")) << text.substr(0, 20);
     fs::remove(file());
   }
   // Each bad file got its own copy; none was overwritten.
   EXPECT_EQ(readFileText(folder_ / "prefs.json.corrupt-1"), "{\"Language\":");
   EXPECT_EQ(readFileText(folder_ / "prefs.json.corrupt-2"), "[1,2]");
   EXPECT_TRUE(fs::exists(folder_ / "prefs.json.corrupt-4"));
+  EXPECT_EQ(readFileText(folder_ / "prefs.json.corrupt-5"), deep);
 }
 
 TEST_F(PrefsTest, MembersThatAreNotWholeNumbersAreSkipped) {
@@ -96,13 +99,15 @@ TEST_F(PrefsTest, MembersThatAreNotWholeNumbersAreSkipped) {
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   prefs::setInt("Language", 1);
   ASSERT_TRUE(prefs::save());
-  // A directory where the temporary file would go makes the write fail before
-  // the rename, as a crash mid-write would.
-  fs::create_directory(folder_ / "prefs.json.tmp");
+  // A full disk makes the write fail before the rename, as a crash mid-write
+  // would.
+  failWritesAfter(3);
   prefs::setInt("Language", 2);
   LogCapture log;
   EXPECT_FALSE(prefs::save());
+  failWritesAfter(std::nullopt);
   EXPECT_EQ(readFileText(file()), R"({"Language":1})");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -349,4 +349,25 @@ TEST_F(ManagerSaveTest, EnvSaveWithoutAPlayerKeepsTheStoredLookAndStillSaves) {
   EXPECT_EQ(stored.hairNo, 5);
 }
 
+TEST_F(ManagerSaveTest, EnvSavePassesAFailedSaveOnAndLogsItOnce) {
+  auto m = std::make_unique<Main>();
+  Main::chcc.clear();
+  ASSERT_TRUE(m->envSave());
+  const auto written = eng::readFileBytes(SaveData::filePath());
+  eng::LogCapture log;
+  eng::failWritesAfter(0);  // a full disk
+  m->env1.hairNo = 6;
+  EXPECT_FALSE(m->envSave());
+  EXPECT_FALSE(m->envSave());
+  EXPECT_EQ(log.count("save: not saved"), 1);
+  eng::failWritesAfter(std::nullopt);
+  EXPECT_EQ(eng::readFileBytes(SaveData::filePath()), written);
+  EXPECT_TRUE(m->envSave());
+  // After a save that worked, the next failure is news again.
+  eng::failWritesAfter(0);
+  EXPECT_FALSE(m->envSave());
+  eng::failWritesAfter(std::nullopt);
+  EXPECT_EQ(log.count("save: not saved"), 2);
+}
+
 }  // namespace

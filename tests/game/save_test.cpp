@@ -1,5 +1,6 @@
 // Save records and the encrypted save store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/files.h"
@@ -428,24 +430,202 @@ TEST_F(SaveStoreTest, UnreadableFileWithoutACopyIsNeverOverwritten) {
   EXPECT_EQ(SaveData::GetInt("n", 0), 1);  // the session still has its values
 }
 
+// ---------------------------------------------------------------- hostile files
+
+// The decrypted save document of the given key and value texts, with an extra
+// member first when given.
+std::string saveDocument(const std::vector<std::pair<std::string, std::string>>& entries,
+                         const std::string& firstMember = "") {
+  std::string keys;
+  std::string values;
+  for (const auto& [key, value] : entries) {
+    keys += (keys.empty() ? "\"" : ",\"") + jsonEscaped(key) + "\"";
+    values += (values.empty() ? "\"" : ",\"") + jsonEscaped(value) + "\"";
+  }
+  return "{" + firstMember + R"("keys":[)" + keys + R"(],"values":[)" + values + "]}";
+}
+
+std::string deepArray(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST_F(SaveStoreTest, HostileFilesNeverStopTheStore) {
+  enum class Kept { WhenRead, BeforeTheSave, Never };
+  struct Case {
+    const char* what;
+    eng::Bytes bytes;             // the file, or nothing for a FIFO in its place
+    const char* logLine;          // logged once
+    Kept kept;                    // when the file is copied aside
+    std::string damagedKey;       // the record whose text is damaged, if any
+    std::function<void()> check;  // what the store gives
+  };
+  const std::string deep = deepArray(100'000);
+  auto envRead = [](float greenTimer, int playCount) {
+    return [=] {
+      const envData env = SaveData::GetClass("env1", envData{});
+      EXPECT_EQ(env.greenTimer, greenTimer);
+      EXPECT_EQ(env.playCount, playCount);
+    };
+  };
+  auto slotRead = [](int day) { return [=] { EXPECT_EQ(SaveData::GetClass("p1", user{}).day, day); }; };
+  const std::vector<Case> cases = {
+      {"deep document", encryptWith(saveDocument({{"a", "1"}}, R"("x":)" + deep + ",")),
+       "does not decrypt to a JSON object (nested deeper than 256 levels)", Kept::WhenRead, "",
+       [] { EXPECT_TRUE(SaveData::Keys().empty()); }},
+      {"deep record", encryptWith(saveDocument({{"env1", R"({"x":)" + deep + R"(,"playCount":3})"}, {"n", "5"}})),
+       "\"env1\" does not read (nested deeper than 256 levels)", Kept::BeforeTheSave, "env1",
+       [&] {
+         envRead(0, 0)();
+         EXPECT_EQ(SaveData::GetInt("n", 0), 5);
+       }},
+      {"over the size limit", eng::Bytes(SaveData::kMaxFileBytes + 16, 0x5a), "more than the limit of 4194304",
+       Kept::WhenRead, "", [] { EXPECT_TRUE(SaveData::Keys().empty()); }},
+      {"value that is no text", encryptWith(R"({"keys":["a","b"],"values":["1",{"GP":3}]})"),
+       "its entry values[1] is not a text", Kept::WhenRead, "", [] { EXPECT_TRUE(SaveData::Keys().empty()); }},
+      {"torn record", encryptWith(saveDocument({{"mis1", R"({"GP":)"}})), "\"mis1\" does not read (not valid JSON)",
+       Kept::BeforeTheSave, "mis1", [] { EXPECT_EQ(SaveData::GetClass("mis1", missionData{}).GP, 50); }},
+      {"1e39 in a float", encryptWith(saveDocument({{"env1", R"({"greenTimer":1e39,"playCount":4})"}})),
+       "\"env1\" does not read in full (\"greenTimer\" cannot be used)", Kept::BeforeTheSave, "env1", envRead(0, 4)},
+      {"NaN in a float", encryptWith(saveDocument({{"env1", R"({"cameraSpeed":NaN,"playCount":4})"}})),
+       "\"env1\" does not read (not valid JSON)", Kept::BeforeTheSave, "env1", envRead(0, 0)},
+      {"1e400 in a float", encryptWith(saveDocument({{"p1", R"({"day":3,"inteli":[1e400]})"}})),
+       "\"p1\" does not read (not valid JSON)", Kept::BeforeTheSave, "p1", slotRead(0)},
+      {"opinion beyond the float range", encryptWith(saveDocument({{"p1", R"({"day":3,"reputation":[1,2,-1e39]})"}})),
+       "\"p1\" does not read in full (\"reputation[2]\" cannot be used)", Kept::BeforeTheSave, "p1", slotRead(3)},
+      {"FIFO", {}, "it is not a regular file; it is left alone", Kept::Never, "",
+       [] { EXPECT_TRUE(SaveData::Keys().empty()); }},
+  };
+  const fs::path copy = file().string() + ".corrupt-1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ / "data");
+    fs::create_directories(root_ / "data");
+    if (c.kept == Kept::Never) {
+      ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    } else {
+      writeSaveFile(c.bytes);
+    }
+    SaveData::reopen();
+    eng::LogCapture log;
+    c.check();
+    c.check();
+    EXPECT_EQ(log.count(c.logLine), 1);
+    if (c.kept == Kept::WhenRead) {
+      EXPECT_EQ(eng::readFileBytes(copy), c.bytes);
+    } else {
+      EXPECT_FALSE(fs::exists(copy));
+    }
+
+    // The store works on; its next save replaces the damaged text.
+    const std::string key = c.damagedKey.empty() ? "n" : c.damagedKey;
+    SaveData::SetInt(key, 7);
+    EXPECT_EQ(SaveData::GetInt(key, 0), 7);
+    if (c.kept == Kept::Never) {
+      EXPECT_FALSE(SaveData::Save());
+      EXPECT_TRUE(fs::is_fifo(file()));
+      EXPECT_FALSE(fs::exists(copy));
+      continue;
+    }
+    ASSERT_TRUE(SaveData::Save());
+    EXPECT_EQ(eng::readFileBytes(copy), c.bytes);  // the damaged text survives in the kept copy
+    EXPECT_FALSE(fs::exists(file().string() + ".corrupt-2"));
+    SaveData::reopen();
+    EXPECT_EQ(SaveData::GetInt(key, 0), 7);
+  }
+}
+
+TEST_F(SaveStoreTest, ManyKeysLoadAndRepeatsAreFoundFarApart) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int k = 0; k < 200'000; ++k) entries.emplace_back("k" + std::to_string(k), std::to_string(k));
+  writeSaveFile(encryptWith(saveDocument(entries)));
+  EXPECT_EQ(SaveData::Keys().size(), 200'000u);
+  EXPECT_EQ(SaveData::Keys().back(), "k199999");
+  EXPECT_EQ(SaveData::GetInt("k123456", 0), 123456);
+
+  entries.resize(2'000);
+  entries.emplace_back("k0", "again");
+  writeSaveFile(encryptWith(saveDocument(entries)));
+  SaveData::reopen();
+  eng::LogCapture log;
+  EXPECT_TRUE(SaveData::Keys().empty());
+  EXPECT_TRUE(log.contains("the key \"k0\" appears twice"));
+}
+
+TEST_F(SaveStoreTest, CopyAsideOntoAFullDiskLeavesNothingAndWritesNothing) {
+  const eng::Bytes unreadable(28'400, 0x5a);
+  writeSaveFile(unreadable);
+  const auto onlyTheFile = [&] {
+    return std::distance(fs::directory_iterator(root_ / "data"), fs::directory_iterator()) == 1;
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {  // a retry adds no empty copy either
+    eng::failWritesAfter(12'288);
+    SaveData::reopen();
+    eng::LogCapture log;
+    SaveData::SetInt("n", 1);
+    EXPECT_TRUE(log.contains("so it will not be overwritten"));
+    EXPECT_FALSE(SaveData::Save());
+    eng::failWritesAfter(std::nullopt);
+    EXPECT_FALSE(SaveData::Save());  // the store stays in memory only
+    EXPECT_EQ(eng::readFileBytes(file()), unreadable);
+    EXPECT_TRUE(onlyTheFile());
+  }
+  SaveData::reopen();
+  SaveData::SetInt("n", 1);
+  EXPECT_TRUE(SaveData::Save());
+  EXPECT_EQ(eng::readFileBytes(file().string() + ".corrupt-1"), unreadable);
+
+  // A damaged record: without its copy the save that would replace it fails.
+  const eng::Bytes damaged = encryptWith(saveDocument({{"mis1", "{"}, {"n", "1"}}));
+  fs::remove_all(root_ / "data");
+  writeSaveFile(damaged);
+  SaveData::reopen();
+  SaveData::GetClass("mis1", missionData{});
+  SaveData::SetClass("mis1", missionData{});
+  eng::failWritesAfter(0);
+  eng::LogCapture log;
+  EXPECT_FALSE(SaveData::Save());
+  EXPECT_FALSE(SaveData::Save());
+  eng::failWritesAfter(std::nullopt);
+  EXPECT_EQ(log.count("no copy of " + file().string() + " with its damaged records could be kept"), 1);
+  EXPECT_EQ(eng::readFileBytes(file()), damaged);
+  EXPECT_TRUE(onlyTheFile());
+  EXPECT_TRUE(SaveData::Save());
+  EXPECT_EQ(eng::readFileBytes(file().string() + ".corrupt-1"), damaged);
+}
+
+TEST_F(SaveStoreTest, RecordTextsThatNeverReachedTheFileNeedNoCopy) {
+  SaveData::SetString("mis1", "not a record");
+  SaveData::GetClass("mis1", missionData{});
+  SaveData::SetClass("mis1", missionData{});
+  ASSERT_TRUE(SaveData::Save());
+  SaveData::SetString("mis1", "not a record");
+  ASSERT_TRUE(SaveData::Save());
+  SaveData::reopen();
+  SaveData::GetClass("mis1", missionData{});  // damaged, but written by this store: the file holds it
+  EXPECT_TRUE(SaveData::Save());
+  EXPECT_FALSE(fs::exists(file().string() + ".corrupt-1"));
+}
+
 TEST_F(SaveStoreTest, InterruptedWriteLeavesTheOldFile) {
   SaveData::SetInt("v", 1);
   ASSERT_TRUE(SaveData::Save());
   const auto saved = eng::readFileBytes(file());
 
   // A crash between writing the temporary file and the rename leaves it behind.
-  ASSERT_TRUE(eng::writeFileAtomic(file().string() + ".tmp", std::string("half a fi")));
+  const fs::path leftOver = file().string() + ".tmp-1-1";
+  ASSERT_TRUE(eng::writeFileAtomic(leftOver, std::string("half a fi")));
   SaveData::reopen();
   EXPECT_EQ(SaveData::GetInt("v", 0), 1);
+  fs::remove(leftOver);
 
-  // A write that fails before the rename leaves the old file as it was.
-  fs::remove(file().string() + ".tmp");
-  fs::create_directory(file().string() + ".tmp");
+  // A write that fails before the rename (a full disk) leaves the old file as
+  // it was and no temporary file.
+  eng::failWritesAfter(10);
   SaveData::SetInt("v", 2);
   eng::LogCapture log;
   EXPECT_FALSE(SaveData::Save());
+  eng::failWritesAfter(std::nullopt);
+  EXPECT_TRUE(log.contains("No space left on device"));
   EXPECT_EQ(eng::readFileBytes(file()), saved);
-  fs::remove(file().string() + ".tmp");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "data"), fs::directory_iterator()), 1);
   EXPECT_TRUE(SaveData::Save());
   SaveData::reopen();
   EXPECT_EQ(SaveData::GetInt("v", 0), 2);
