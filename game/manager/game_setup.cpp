@@ -3,6 +3,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/prefs.h"
 #include "engine/scene/registry.h"
+#include "game/body/bug_fix.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
 #include "game/services/save_data.h"
@@ -17,6 +18,7 @@ void setupGame(eng::Engine&) {
   auto& registry = eng::ComponentRegistry::instance();
   registerManagerComponents(registry);
   registerCharacterComponents(registry);
+  registerBodyComponents(registry);
   registerLanguageComponents(registry);
 }
 
