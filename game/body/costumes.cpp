@@ -59,7 +59,7 @@ void Main::costumeEyeChange2(Character* ob, int cosNo, int eyeColor, int) {
   if (k == 48 || k == 55) {
     setSlots(material(clampedEntry(maleCos, 12, "maleCos")),
              material(clampedEntry(maleHairFace, ob->hairColor, "maleHairFace")));
-    paintFigure(*ob, 1, cover);
+    paintFigure(*ob, 0, -1, cover);
     return;
   }
   if (cosNo < 0) {
@@ -78,7 +78,8 @@ void Main::costumeEyeChange2(Character* ob, int cosNo, int eyeColor, int) {
     else
       setSlots(costume, face);
     skin->setSharedMesh(clampedEntry(maleMesh, cosNo >= 7 ? 7 : cosNo, "maleMesh"));
-    paintFigure(*ob, faceFirst ? 0 : 1, cover);
+    // The boys' face material is their hair colour: their skin keeps its own.
+    paintFigure(*ob, faceFirst ? 1 : 0, -1, cover);
     return;
   }
 
@@ -108,7 +109,7 @@ void Main::costumeEyeChange2(Character* ob, int cosNo, int eyeColor, int) {
   setSlots(pick(0), pick(1));
   if (!model1 && k == 4) skin->quality = eng::SkinQuality::Bone2;
   if (k == 46) skin->setSharedMesh(model1 ? badGirlMesh2 : badGirlMesh);
-  paintFigure(*ob, faceSlot, cover);
+  paintFigure(*ob, 1 - faceSlot, faceSlot, cover);
 }
 
 void Main::costumeEyeChange(int no, int cosNo, int eyeColor, int LOD) {

@@ -6,14 +6,14 @@
 
 namespace game {
 
-void paintFigure(Character& character, int faceSlot, const eng::MaterialHandle& cover) {
+void paintFigure(Character& character, int clothSlot, int faceSlot, const eng::MaterialHandle& cover) {
   auto* skin = partOf<eng::SkinnedMeshRenderer>(character.skinRender);
   if (!skin) return;
   const auto slot = [&](int i) -> eng::MaterialHandle {
     return i >= 0 && i < static_cast<int>(skin->materials.size()) ? skin->materials[static_cast<std::size_t>(i)] : nullptr;
   };
   const eng::MaterialHandle face = slot(faceSlot);
-  const eng::MaterialHandle cloth = slot(1 - faceSlot);
+  const eng::MaterialHandle cloth = slot(clothSlot);
   for (FigureShape* shape : character.gameObject().getComponentsInChildren<FigureShape>(true)) {
     auto* renderer = shape->gameObject().getComponent<eng::MeshRenderer>();
     if (!renderer) continue;

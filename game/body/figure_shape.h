@@ -28,9 +28,10 @@ class FigureShape : public eng::Component {
   eng::MaterialHandle own;
 };
 
-// Paints every marked shape of the character's body from its mesh's two
-// slots: `faceSlot` is the slot holding the face material; `cover` (ice or
-// stone), when set, goes on every shape.
-void paintFigure(Character& character, int faceSlot, const eng::MaterialHandle& cover);
+// Paints every marked shape of the character's body from its mesh's slots:
+// `clothSlot` holds the costume, `faceSlot` the face material (-1: a body
+// whose face material is its hair colour, so its skin keeps its own);
+// `cover` (ice or stone), when set, goes on every shape.
+void paintFigure(Character& character, int clothSlot, int faceSlot, const eng::MaterialHandle& cover);
 
 }  // namespace game

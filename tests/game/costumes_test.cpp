@@ -238,6 +238,13 @@ TEST(Costumes, FigureShowsCostume) {
   r.main->costumeEyeChange2(a, 3, 1);
   EXPECT_EQ(shoe->getComponent<eng::MeshRenderer>()->material()->name, shoeOwn);
 
+  // A boy's face material is his hair colour: his skin keeps its own.
+  Character* boy = r.body(7, "Tavinel/m01_h_noRag", 1, 0);
+  ASSERT_NE(boy, nullptr);
+  r.main->costumeEyeChange2(boy, 3, 0);
+  for (const auto& [name, colour] : shapeColours(*boy, "cloth")) EXPECT_EQ(colour.substr(0, 15), "looks/maleCos_0") << name;
+  for (const auto& [name, colour] : shapeColours(*boy, "skin")) EXPECT_EQ(colour.substr(0, 9), "body/Skin") << name;
+
   // The roles come with the limp model too.
   a->restoreRagDoll(5, false, false);
   r.run.runFrames(3);

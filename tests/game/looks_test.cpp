@@ -162,3 +162,21 @@ TEST(Looks, DelayedChangeRedrawsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Looks, TheLineUpSceneStandsBoundStudents) {
+  game_test::GameRun run(1, 60, "Looks");
+  ASSERT_TRUE(run.loaded());
+  run.runFrames(2);
+  int dressed = 0;
+  for (int no = 10; no < 18; ++no) {
+    game::Character* c = run.character(no);
+    ASSERT_NE(c, nullptr) << no;
+    EXPECT_TRUE(c->playerHead) << no;
+    dressed += c->myHair || c->myHairObj;
+  }
+  EXPECT_EQ(dressed, 8);
+}
+
+}  // namespace
