@@ -266,3 +266,42 @@ TEST(Costumes, BugFixVisitsTheBodyMeshes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Costumes, MaidDressAndTheIOSGate) {
+  game_test::GameRun run;
+  game::Main* main = run.main();
+  ASSERT_NE(main, nullptr);
+  Character* maid = run.placeCharacter(5, "Tavinel/naoko", {-16, 0, -125}, "", 47, 0, 2);
+  ASSERT_NE(maid, nullptr);
+  main->costumeEyeChange2(maid, 9, 0);  // beyond the maid materials: the last one
+  ASSERT_TRUE(maid->NaokoSkin);
+  auto* dress = maid->NaokoSkin->getComponent<eng::SkinnedMeshRenderer>();
+  ASSERT_TRUE(dress && dress->material());
+  EXPECT_EQ(dress->material()->name, "looks/maid_3");
+
+  const struct {
+    bool iOS;
+    int plays, unlocked;
+    bool open;
+  } gates[] = {{false, 0, 0, true}, {true, 0, 0, false}, {true, 7, 2, true}, {true, 7, 1, false}, {true, 6, 5, false}};
+  for (const auto& g : gates) {
+    game::Main::iOS = g.iOS;
+    main->env1.playCount = g.plays;
+    main->unLockCount = g.unlocked;
+    EXPECT_EQ(main->caniOS(), g.open) << g.iOS << " " << g.plays << " " << g.unlocked;
+  }
+  // Behind the gate, costume 4 leaves a girl as she is.
+  Character* girl = run.placeCharacter(6, "Tavinel/npc", {-13, 0, -125}, "Tavinel/f02_h_noRag", 0, 0, 0);
+  girl->setupNPC(6, true);
+  main->costumeEyeChange2(girl, 3, 0);
+  game::Main::iOS = true;
+  main->costumeEyeChange2(girl, 4, 0);
+  EXPECT_EQ(slot(*girl, 0), "looks/costume_03");
+  game::Main::iOS = false;
+  main->costumeEyeChange2(girl, 4, 0);
+  EXPECT_EQ(slot(*girl, 0), "looks/costume_04");
+}
+
+}  // namespace

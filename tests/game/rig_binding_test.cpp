@@ -209,6 +209,14 @@ TEST(RigBinding, MissingNamesAreNamedAndBindingGoesOn) {
   EXPECT_TRUE(run.log.contains("Error #5"));
   EXPECT_EQ(nameOf(c->playerTorso), "Spine");
   EXPECT_EQ(nameOf(c->StatusText), "StatusText");
+
+  game::Main* main = run.main();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->FindDeep(&c->gameObject(), "pine")->name(), "Spine");
+  EXPECT_EQ(main->FindDeep2(&c->gameObject(), "pine"), nullptr);
+  EXPECT_TRUE(run.log.contains("finddeep:Notfound name=pine"));
+  EXPECT_EQ(main->FindDeep(&c->gameObject(), "NoSuchBone"), nullptr);
+  EXPECT_TRUE(run.log.contains("finddeep:Notfound name=NoSuchBone"));
 }
 
 }  // namespace
