@@ -90,30 +90,32 @@ void takeModelAnimator(Character& r) {
   if (!r.anim && r.mecanim && r.mecanim->getComponent<eng::Animator>()) r.anim = r.mecanim;
 }
 
-void bindRootM(Character& r, eng::SceneObject* body) {
-  r.playerHead = Character::FindDeep2(body, "Head_M");
-  r.playerTorso = Character::FindDeep2(body, "Spine1_M");
-  r.playerHipmaster = Character::FindDeep2(body, "Root_M");
-  r.playerRightHand = Character::FindDeep2(body, "Wrist_R");
-  r.playerLeftHand = Character::FindDeep2(body, "Wrist_L");
-  r.playerNeck = Character::FindDeep(body, "Neck");
-}
+// The bone names of a skeleton layout; the neck is always found by containment.
+struct BoneNames {
+  const char* head;
+  const char* torso;
+  const char* hips;
+  const char* rightHand;
+  const char* leftHand;
+  const char* neck;
+  bool exact;  // the other five by equal names
+};
 
-void bindHips(Character& r, eng::SceneObject* body) {
-  r.playerTorso = Character::FindDeep(body, "Spine");
-  r.playerHipmaster = Character::FindDeep(body, "Hips");
-  r.playerRightHand = Character::FindDeep(body, "RightHand");
-  r.playerLeftHand = Character::FindDeep(body, "LeftHand");
-  r.playerNeck = Character::FindDeep(body, "Neck");
-}
+constexpr BoneNames kRootM{"Head_M", "Spine1_M", "Root_M", "Wrist_R", "Wrist_L", "Neck", true};
+constexpr BoneNames kHips{nullptr, "Spine", "Hips", "RightHand", "LeftHand", "Neck", false};  // head bound apart
+constexpr BoneNames kJointHipMaster{"joint_Head", "joint_Torso", "joint_HipMaster", "RightHand", "LeftHand",
+                                    "joint_Neck", false};
 
-void bindJointHipMaster(Character& r, eng::SceneObject* body) {
-  r.playerHead = Character::FindDeep(body, "joint_Head");
-  r.playerTorso = Character::FindDeep(body, "joint_Torso");
-  r.playerHipmaster = Character::FindDeep(body, "joint_HipMaster");
-  r.playerRightHand = Character::FindDeep(body, "RightHand");
-  r.playerLeftHand = Character::FindDeep(body, "LeftHand");
-  r.playerNeck = Character::FindDeep(body, "joint_Neck");
+void bindBones(Character& r, eng::SceneObject* body, const BoneNames& names) {
+  const auto find = [&](const char* name) {
+    return names.exact ? Character::FindDeep2(body, name) : Character::FindDeep(body, name);
+  };
+  if (names.head) r.playerHead = find(names.head);
+  r.playerTorso = find(names.torso);
+  r.playerHipmaster = find(names.hips);
+  r.playerRightHand = find(names.rightHand);
+  r.playerLeftHand = find(names.leftHand);
+  r.playerNeck = Character::FindDeep(body, names.neck);
 }
 
 void bindSkinnedMesh(Character& r, eng::SceneObject* body, const std::string& name, bool warn) {
@@ -246,7 +248,7 @@ void Character::setupNPC(int no2, bool flag) {
     if (!r.playerTorso && r.playerHipmaster) r.playerTorso = r.playerHipmaster;
   } else if (isKind(r, Type::zombieGirl)) {
     if (flag) r.anim = animatorCarrier(r, body);
-    bindRootM(r, body);
+    bindBones(r, body, kRootM);
     connectJoint(r, body);
     return;
   } else {
@@ -270,7 +272,7 @@ void Character::setupNPC(int no2, bool flag) {
     if (isKind(r, Type::guard) || isKind(r, Type::maid) || isKind(r, Type::zombieGuard) ||
         isKind(r, Type::zombieMaid)) {
       if (flag) r.anim = animatorCarrier(r, body);
-      bindRootM(r, body);
+      bindBones(r, body, kRootM);
       if (isKind(r, Type::guard)) r.gunfire = required(body, FindDeep2(body, "gunFire"), "gunFire");
       return;
     }
@@ -279,7 +281,7 @@ void Character::setupNPC(int no2, bool flag) {
       bindFullModel(r, body, flag);
       takeModelAnimator(r);
       if (!r.playerTorso && FindDeep(body, "Spine1_M")) {
-        bindRootM(r, body);
+        bindBones(r, body, kRootM);
         if (manager) manager->setupHair(no2, r.hairNo, r.rev, r.hairColor, r.eyeColor, r.megane, r.cosNo);
         r.myHairMeganeSetup();
       } else if (!r.playerTorso && FindDeep(body, "Spine")) {
@@ -295,7 +297,7 @@ void Character::setupNPC(int no2, bool flag) {
             wearAccessory(r, body, "healthMask", true);
           }
         }
-        bindHips(r, body);
+        bindBones(r, body, kHips);
         connectJoint(r, body);
         bindHumanMesh(r, body, no2, full);
         if (manager) manager->setupHair(no2, r.hairNo, r.rev, r.hairColor, r.eyeColor, r.megane, r.cosNo);
@@ -307,7 +309,7 @@ void Character::setupNPC(int no2, bool flag) {
 
     bindFullModel(r, body, flag);
     if (!r.playerTorso && FindDeep(body, "joint_Torso")) {
-      bindJointHipMaster(r, body);
+      bindBones(r, body, kJointHipMaster);
       bindSkinnedMesh(r, body, "U_Char", full);
       connectJoint(r, body);
     }
@@ -350,13 +352,13 @@ void Character::setupNPC2(int no2, bool) {
       takeModelAnimator(r);
       bindRepairModel(r, body);
       bindSkinnedMesh(r, body, "U_Char", false);
-      bindJointHipMaster(r, body);
+      bindBones(r, body, kJointHipMaster);
     }
   } else if (!r.playerHipmaster && FindDeep(body, "Hips")) {
     takeModelAnimator(r);
     bindRepairModel(r, body);
     r.playerHead = FindDeep(body, "Head");
-    bindHips(r, body);
+    bindBones(r, body, kHips);
     bindHumanMesh(r, body, no2, false);
   }
   if (!r.playerTorso && r.playerHipmaster) r.playerTorso = r.playerHipmaster;

@@ -6,13 +6,14 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "body_checks.h"
 #include "game_fixture.h"
 
 namespace {
 
 using game::Character;
 
-std::string nameOf(const eng::ObjectRef& r) { return r ? r->name() : std::string(); }
+using body_checks::nameOf;
 
 std::string firstMaterial(const eng::ObjectRef& r) {
   auto* renderer = r ? r->getComponent<eng::Renderer>() : nullptr;

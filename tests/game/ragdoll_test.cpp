@@ -11,23 +11,16 @@
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
+#include "body_checks.h"
 #include "game_fixture.h"
 
 namespace {
 
 using game::Character;
 
-std::string nameOf(const eng::ObjectRef& r) { return r ? r->name() : std::string(); }
-
-bool animatorOn(const Character& c) {
-  auto* a = c.anim ? c.anim->getComponent<eng::Animator>() : nullptr;
-  return a && a->enabled();
-}
-
-bool agentOn(const Character& c) {
-  auto* a = c.agent ? c.agent->getComponent<eng::NavMeshAgent>() : nullptr;
-  return a && a->enabled();
-}
+using body_checks::agentOn;
+using body_checks::animatorOn;
+using body_checks::nameOf;
 
 bool kinematic(eng::SceneObject* o) {
   auto* body = o ? o->getComponent<eng::Rigidbody>() : nullptr;
