@@ -17,7 +17,8 @@ class bugFix : public eng::Behaviour {
   int refreshed = 0;
 };
 
-// The body types the scene data names: bugFix and FigureShape.
+// The body types the scene data names: bugFix, FigureShape and the
+// line-up of looks (game/testscenes/).
 void registerBodyComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

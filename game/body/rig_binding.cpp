@@ -229,7 +229,7 @@ void Character::setupNPC(int no2, bool flag) {
   if (!rp || !body) return;
   Character& r = *rp;
   Main* manager = managerOf(r);
-  const bool full = true;
+  const bool full = true;  // the full binding names what a template lacks
 
   if (isKind(r, Type::zombie)) {
     if (!r.playerHead && FindDeep(body, "joint_Head")) {

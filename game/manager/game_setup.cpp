@@ -7,7 +7,6 @@
 #include "game/character/character.h"
 #include "game/manager/main.h"
 #include "game/services/save_data.h"
-#include "game/testscenes/looks_line_up.h"
 #include "game/ui/language_components.h"
 
 namespace game {
@@ -20,7 +19,6 @@ void setupGame(eng::Engine&) {
   registerManagerComponents(registry);
   registerCharacterComponents(registry);
   registerBodyComponents(registry);
-  registerTestSceneComponents(registry);
   registerLanguageComponents(registry);
 }
 

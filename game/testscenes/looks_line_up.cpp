@@ -1,7 +1,6 @@
 #include "game/testscenes/looks_line_up.h"
 
 #include "engine/data/fields.h"
-#include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "game/body/body_parts.h"
 #include "game/character/character.h"
@@ -60,7 +59,5 @@ void LooksLineUp::onStart() {
     c->setupNPC(no, true);
   }
 }
-
-void registerTestSceneComponents(eng::ComponentRegistry& registry) { registry.add<LooksLineUp>("LooksLineUp"); }
 
 }  // namespace game

@@ -8,10 +8,6 @@
 
 #include "engine/scene/component.h"
 
-namespace eng {
-class ComponentRegistry;
-}
-
 namespace game {
 
 class LooksLineUp : public eng::Behaviour {
@@ -36,7 +32,5 @@ class LooksLineUp : public eng::Behaviour {
   void fields(eng::FieldVisitor& v) override;
   void onStart() override;
 };
-
-void registerTestSceneComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

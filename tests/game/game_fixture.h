@@ -23,10 +23,10 @@
 #include <string>
 #include <system_error>
 
+#include "engine/anim/animator.h"
 #include "engine/app/engine.h"
 #include "engine/app/engine_setup.h"
 #include "engine/core/files.h"
-#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
