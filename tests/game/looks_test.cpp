@@ -94,6 +94,16 @@ TEST(Looks, ColoursFollowTheStyle) {
   EXPECT_EQ(firstMaterial(r.girl->myHair2), own);  // style 30 keeps its colour
   r.hair(r.boy, 0, 9);
   EXPECT_EQ(firstMaterial(r.boy->myHair), "looks/maleHairFace_4");
+
+  // A colour set shorter than the colours is read up to its end only.
+  r.main->hair07.resize(3);
+  r.hair(r.girl, 17, 8);
+  EXPECT_EQ(firstMaterial(r.girl->myHair), "looks/hair07_02");
+  EXPECT_TRUE(r.run.log.contains("hair colours of style 17 index 8 outside 0..2, using 2"));
+  r.main->hair07.clear();
+  r.hair(r.girl, 17, 8);
+  EXPECT_TRUE(r.girl->myHair);
+  EXPECT_TRUE(r.run.log.contains("hair colours of style 17 has no entries"));
 }
 
 TEST(Looks, MirroringFlipsOnce) {
