@@ -124,18 +124,22 @@ def node(name, pos=(0, 0, 0), rot=None, scale=None, components=None, children=No
                         components, children, layer=layer, empty_lists=True)
 
 
-def shape(name, mesh, colour, pos, scale, rot=None):
+def shape(name, mesh, colour, pos, scale, rot=None, role=None):
+    """`role` marks what the costume code paints the shape with (FigureShape):
+    "cloth" the costume, "skin" the face material, "eye" its eye colour; None
+    keeps the shape's own colour (shoes, buttons, ribbons, props)."""
     assert name.startswith("Shape_"), name
-    return node(name, pos, rot, scale, [
-        comp("MeshFilter", {"mesh": mesh}),
-        comp("MeshRenderer", {"materials": [mat(colour)]}),
-    ])
+    components = [comp("MeshFilter", {"mesh": mesh}), comp("MeshRenderer", {"materials": [mat(colour)]})]
+    if role:
+        assert role in ("cloth", "skin", "eye"), role
+        components.append(comp("FigureShape", {"role": role}))
+    return node(name, pos, rot, scale, components)
 
 
-def capsule_y(name, colour, length, thickness, pos=None):
+def capsule_y(name, colour, length, thickness, pos=None, role=None):
     """A limb capsule hanging from the joint: `length` metres down, caps included."""
     centre = pos if pos is not None else (0, -length / 2, 0)
-    return shape(name, "Capsule", colour, centre, (thickness, max(length, thickness) / 2, thickness))
+    return shape(name, "Capsule", colour, centre, (thickness, max(length, thickness) / 2, thickness), role=role)
 
 
 # ---------------------------------------------------------------------------
@@ -435,39 +439,46 @@ LOOKS = {
 
 def figure_shapes(role, b, look, face=True):
     """The shapes drawn on one bone; `face` draws eyes and mouth on the head (bodies without face bones)."""
+    def part(colour):
+        return "skin" if colour == look.skin else "cloth"
+
     s = []
     if role == "hips":
-        s.append(shape("Shape_pelvis", "Capsule", look.bottom, (0, -0.01, 0), (b.waist + 0.03, 0.1, 0.19)))
+        s.append(shape("Shape_pelvis", "Capsule", look.bottom, (0, -0.01, 0), (b.waist + 0.03, 0.1, 0.19),
+                       role=part(look.bottom)))
         if look.skirt:
             rx, length, rz = look.skirt
-            s.append(shape("Shape_skirt", "body/Skirt", look.bottom, (0, 0.07, 0), (rx, length, rz)))
+            s.append(shape("Shape_skirt", "body/Skirt", look.bottom, (0, 0.07, 0), (rx, length, rz),
+                           role=part(look.bottom)))
     elif role == "spine":
-        s.append(shape("Shape_waist", "Capsule", look.top, (0, 0.09, 0), (b.waist, 0.11, 0.16)))
-        s.append(shape("Shape_chest", "Capsule", look.top, (0, b.torso * 0.62, 0), (b.chest, b.torso * 0.4, 0.19)))
+        s.append(shape("Shape_waist", "Capsule", look.top, (0, 0.09, 0), (b.waist, 0.11, 0.16), role=part(look.top)))
+        s.append(shape("Shape_chest", "Capsule", look.top, (0, b.torso * 0.62, 0), (b.chest, b.torso * 0.4, 0.19),
+                       role=part(look.top)))
         s.append(shape("Shape_shoulders", "Capsule", look.sleeves, (0, b.shoulder_y - 0.01, 0),
-                       (0.1, b.shoulder_x + 0.05, 0.1), (0, 0, 90)))
+                       (0.1, b.shoulder_x + 0.05, 0.1), (0, 0, 90), role=part(look.sleeves)))
     elif role == "neck":
-        s.append(shape("Shape_throat", "Cylinder", look.skin, (0, 0.04, 0), (0.075, 0.045, 0.075)))
+        s.append(shape("Shape_throat", "Cylinder", look.skin, (0, 0.04, 0), (0.075, 0.045, 0.075), role="skin"))
     elif role == "head":
         r = b.head
-        s.append(shape("Shape_face", "Sphere", look.skin, (0, r * 0.95, 0.005), (1.9 * r, 2.05 * r, 2.0 * r)))
+        s.append(shape("Shape_face", "Sphere", look.skin, (0, r * 0.95, 0.005), (1.9 * r, 2.05 * r, 2.0 * r),
+                       role="skin"))
         if face:
             for side, tag in ((-1, "left"), (1, "right")):
                 s.append(shape("Shape_eye_" + tag, "Sphere", look.eyes, (side * 0.38 * r, r * 1.0, r * 0.86),
-                               (0.3 * r, 0.38 * r, 0.15 * r)))
+                               (0.3 * r, 0.38 * r, 0.15 * r), role="eye"))
             s.append(shape("Shape_mouth", "Cube", "Mouth", (0, r * 0.5, r * 0.88), (0.3 * r, 0.07 * r, 0.08 * r)))
     elif role.endswith("UpLeg"):
-        s.append(capsule_y("Shape_thigh", look.thighs, b.thigh + 0.06, 0.13 * b.limb))
+        s.append(capsule_y("Shape_thigh", look.thighs, b.thigh + 0.06, 0.13 * b.limb, role=part(look.thighs)))
     elif role.endswith("Leg"):
-        s.append(capsule_y("Shape_shin", look.shins, b.shin + 0.04, 0.1 * b.limb))
+        s.append(capsule_y("Shape_shin", look.shins, b.shin + 0.04, 0.1 * b.limb, role=part(look.shins)))
     elif role.endswith("Foot"):
         s.append(shape("Shape_shoe", "Cube", look.shoes, (0, -0.035, 0.05), (0.09 * b.limb, 0.07, 0.22)))
     elif role.endswith("ForeArm"):
-        s.append(capsule_y("Shape_forearm", look.forearms, b.fore + 0.02, 0.08 * b.limb))
+        s.append(capsule_y("Shape_forearm", look.forearms, b.fore + 0.02, 0.08 * b.limb, role=part(look.forearms)))
     elif role.endswith("Arm"):
-        s.append(capsule_y("Shape_upperarm", look.sleeves, b.upper + 0.04, 0.09 * b.limb))
+        s.append(capsule_y("Shape_upperarm", look.sleeves, b.upper + 0.04, 0.09 * b.limb, role=part(look.sleeves)))
     elif role.endswith("Hand"):
-        s.append(shape("Shape_palm", "Sphere", look.skin, (0, -0.05, 0), (0.07, 0.1, 0.05)))
+        s.append(shape("Shape_palm", "Sphere", look.skin, (0, -0.05, 0), (0.07, 0.1, 0.05), role="skin"))
     return s + look.extras.get(role, [])
 
 
@@ -477,7 +488,7 @@ def face_bones(b, look):
     bones = []
     for side, tag in ((-1, "Left"), (1, "Right")):
         bones.append(node("eye_" + tag, (side * 0.38 * r, r * 1.0, r * 0.86), children=[
-            shape("Shape_iris", "Sphere", look.eyes, (0, 0, 0), (0.3 * r, 0.38 * r, 0.15 * r))]))
+            shape("Shape_iris", "Sphere", look.eyes, (0, 0, 0), (0.3 * r, 0.38 * r, 0.15 * r), role="eye")]))
     for side, tag in ((-1, "Left"), (1, "Right")):
         bones.append(node("eyebrow_b_" + tag, (side * 0.38 * r, r * 1.3, r * 0.84), children=[
             shape("Shape_brow", "Cube", "Brow", (0, 0, 0), (0.4 * r, 0.07 * r, 0.08 * r))]))

@@ -1373,7 +1373,9 @@ def managers(pools, houses, craws):
                comps=[comp("Light", type="Directional", intensity=1.0, color=[1, 0.96, 0.88, 1], shadows="Soft")])
     settings = node("RenderSettings", comps=[comp("RenderSettings", skyMaterial=mat("SkyMorning"),
                                                   ambientLight=[0.42, 0.42, 0.48, 1], sun="/Directional light")])
-    return [main, main2, camera, node("Target", pos, rot), node("GunTarget", (0, 1, 0)), sun, settings,
+    # Hands the body meshes their data again when the app is paused or resumed.
+    bug_fix = node("bugFix", comps=[comp("bugFix")])
+    return [main, main2, camera, node("Target", pos, rot), node("GunTarget", (0, 1, 0)), sun, settings, bug_fix,
             node("shadow", (-68, 0.05, 21.5), layer="Ignore Raycast",
                  comps=looks("Cylinder", "Shadow"), scale=(0.7, 0.005, 0.7))]
 

@@ -361,8 +361,11 @@ void Character::fields(eng::FieldVisitor& v) {
   v("myLocker", myLocker);
   v("myDesk", myDesk);
   v("myChair", myChair);
+  v("emotionFace", emotionFace);
 }
 
-void registerCharacterComponents(eng::ComponentRegistry& registry) { registry.add<Character>("Character"); }
+void registerCharacterComponents(eng::ComponentRegistry& registry) {
+  registry.add<Character>("Character").method("delayedChange", &Character::delayedChange);
+}
 
 }  // namespace game

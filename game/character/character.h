@@ -32,6 +32,7 @@
 
 namespace eng {
 class ComponentRegistry;
+class Rigidbody;
 class SceneObject;
 using ObjectRef = Ref<SceneObject>;
 }  // namespace eng
@@ -166,6 +167,51 @@ class Character : public eng::Behaviour {
   // no stack unless autopilot (Main::Auto) drives it.
   void pushTalk();
   void popTalk();
+  // Bodies: rig binding, ragdoll switching, faces, looks and uniforms (game/body/)
+  // Subtree look-ups over `self` and its active descendants, depth-first,
+  // parents first: by a name containing `name`, and by an equal name.
+  static eng::SceneObject* FindDeep(eng::SceneObject* self, const std::string& name);
+  static eng::SceneObject* FindDeep2(eng::SceneObject* self, const std::string& name);
+  // Full binding of the body of roster number no2 (never the player's):
+  // flag true = animated (animator and agent on), false = limp (both off).
+  void setupNPC(int no2, bool flag);
+  // Light repair, run often: re-shows hair, glasses, balloon and arm band and
+  // re-binds lost bones; nothing at level of detail 3. `flag` is unused.
+  void setupNPC2(int no2, bool flag);
+  void myHairMeganeSetup();
+  // Switches body no2 between animated (flag true) and limp (false); flag2 is
+  // the trigger setting of the bone colliders of a body switched in place.
+  void restoreRagDoll(int no2, bool flag, bool flag2);
+  void restoreRagDoll2(int no2, bool flag, bool flag2);
+  void restoreRagDoll3(int no2, bool flag, bool flag2);
+  void ResetSpring(const std::string& name, bool flag, bool flag2);
+  void ResetSpring2(const std::string& name, bool flag, bool flag2);
+  void ResetSpring2(const std::string& name, eng::Rigidbody* parent, bool flag, bool flag2);
+  void ResetSpring(const std::string& name, eng::SceneObject* pa, bool flag, bool flag2);
+  eng::Routine DelaySetup(eng::Ref<Character> cc2, eng::ObjectRef obj2, int no2);
+  eng::Routine DelaySetup2(eng::Ref<Character> cc2, eng::ObjectRef obj2, int no2);
+  void setCollider(bool flag);
+  void setPartsCollider(const std::string& name, eng::Rigidbody* parent, bool flag);
+  void DeadFace();
+  void AngryFace();
+  void ScaredFace();
+  void NormalFace();
+  void updateEmotionFace();
+  void NormalFace0();
+  void AngryFace0();
+  void ScaredFace0();
+  void DeadFace0();
+  // Wears `ob` on the head bone keeping its world size, at local position zero.
+  void AcceEquip(eng::SceneObject* ob);
+  // Redraws this character's look from its own numbers (called by name).
+  void delayedChange();
+  void setEyebrow(int no2, float val);
+  bool isUniform(int no2) const;
+  void setSchoolUniform();
+  // Name plate refresh (pending: game/social/pending_status_name.cpp).
+  void UpdateStatusName();
+  void UpdateStatusName(int no2);
+  int emotionFace = 0;  // 0 neutral, 1 angry, 2 scared, 3 dead
 
   // Identity and kind
   int type = 0;  // a CharacterType code

@@ -3,6 +3,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/prefs.h"
 #include "engine/scene/registry.h"
+#include "game/body/bug_fix.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
@@ -21,6 +22,7 @@ void setupGame(eng::Engine&) {
   registerManagerComponents(registry);
   registerMain2(registry);
   registerCharacterComponents(registry);
+  registerBodyComponents(registry);
   registerLanguageComponents(registry);
   registerPublisherGlue(registry);
   registerWorldRecords(registry);

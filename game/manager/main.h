@@ -47,6 +47,8 @@
 
 namespace eng {
 class ComponentRegistry;
+class SceneObject;
+class Transform;
 }
 
 namespace game {
@@ -94,6 +96,24 @@ class Main : public eng::Behaviour {
   // Surnames, index for index the same name: kanji and romaji (303 each).
   static const std::vector<std::string>& lnamesE();
   static const std::vector<std::string>& fnamesE();
+
+  // Bodies: look-ups, body object operations, hair, costumes and uniforms (game/body/)
+  // Subtree look-ups (self and active descendants, depth-first, parents
+  // first); both warn "finddeep:Notfound name=<name>" when nothing matches.
+  eng::SceneObject* FindDeep(eng::SceneObject* self, const std::string& name) const;   // name contains
+  eng::SceneObject* FindDeep2(eng::SceneObject* self, const std::string& name) const;  // name equals
+  // The platform's content gate: always open off iOS.
+  bool caniOS() const;
+  void AllDestroy(eng::SceneObject* o);   // o's direct children, then o
+  void AllDestroy2(eng::SceneObject* o);  // o's direct children but "gravel"
+  void CopyTransformRecursively(eng::Transform& src, eng::Transform& dst);
+  void setupHair(int no, int hairNo, bool reverse, int hairColor, int eyeColor, int megane, int cosNo);
+  eng::Routine ChangeElements(float delay);
+  void costumeEyeChange2(Character* ob, int cosNo, int eyeColor, int LOD = 0);
+  void costumeEyeChange(int no, int cosNo, int eyeColor, int LOD = 0);
+  void setupAllUniform();
+  void setupAllUniformForce();
+  int getTicket2CosNo(int ticketNo, int model) const;
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;

@@ -24,11 +24,14 @@
 #include <string>
 #include <system_error>
 
+#include "engine/anim/animator.h"
 #include "engine/app/engine.h"
 #include "engine/app/engine_setup.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_system.h"
@@ -132,8 +135,9 @@ class GameRun {
   // A body put into the roster at `no` the way the spawner does it: the body
   // template instantiated at `at` (its "(Clone)" stripped), the animated model
   // (when given) as its child and the character's `mecanim`, the kind, sex and
-  // body model set, and Main::ch / Main::chcc grown to hold it. Open ground for
-  // bodies: the soccer field near (-16, 0, -125).
+  // body model set, the carrier's own agent, rigid body and animator taken as
+  // the character's start-up takes them, and Main::ch / Main::chcc grown to
+  // hold it. Open ground for bodies: the soccer field near (-16, 0, -125).
   game::Character* placeCharacter(int no, const std::string& bodyTemplate, const eng::Vector3& at,
                                   const std::string& modelTemplate = "", int type = 0, int sex = 0, int model = 0) {
     eng::SceneObject* body = scene().instantiate(bodyTemplate, at, eng::Quaternion::identity());
@@ -147,6 +151,9 @@ class GameRun {
         character->mecanim = m;
       }
     }
+    if (body->getComponent<eng::NavMeshAgent>()) character->agent = body;
+    if (body->getComponent<eng::Rigidbody>()) character->rb = body;
+    if (body->getComponent<eng::Animator>()) character->anim = body;
     character->no = no;
     character->type = type;
     character->sex = sex;

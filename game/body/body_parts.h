@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers the body code shares: components behind the object handles
+// a Character keeps, template copies, and array reads that never run past
+// the end of an asset array.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/handle.h"
+#include "engine/data/fields.h"
+#include "engine/scene/object.h"
+
+namespace game {
+
+class Character;
+class Main;
+
+// The component T on the object behind `ref`, or nullptr.
+template <class T>
+T* partOf(const eng::ObjectRef& ref) {
+  eng::SceneObject* o = ref.get();
+  return o ? o->getComponent<T>() : nullptr;
+}
+
+// A copy of the template at `path` under `parent`, "(Clone)" taken off its
+// name, at local position zero with no rotation; nullptr (the scene logs)
+// when there is no such template.
+eng::SceneObject* placeTemplate(eng::Scene& scene, const std::string& path, eng::Transform* parent);
+std::string withoutClone(const std::string& name);
+
+// Entry `index` of an asset array, the index brought into the array with one
+// log line naming `what` when it lies outside; "" for an empty array.
+const std::string& clampedEntry(const std::vector<std::string>& entries, int index, std::string_view what);
+
+// The manager of a character, found by "/Main" once and kept.
+Main* managerOf(Character& character);
+
+// The roster's record and body at `no`, or nullptr.
+Character* rosterRecord(int no);
+eng::SceneObject* rosterBody(int no);
+
+}  // namespace game
