@@ -7,6 +7,7 @@
 #include "game/manager/main.h"
 #include "game/services/save_data.h"
 #include "game/ui/language_components.h"
+#include "game/world/world_effects.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void setupGame(eng::Engine&) {
   registerManagerComponents(registry);
   registerCharacterComponents(registry);
   registerLanguageComponents(registry);
+  registerWorldEffectComponents(registry);
 }
 
 void saveOnQuit() {
