@@ -10,6 +10,7 @@
 //   session.main->onButtonClick(0, 1);
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,15 @@ inline CanvasSession startCanvasSession(GameRun& run, bool loadComplete = true) 
   s.main->bindCanvasButtons();
   s.main->loadComplete = loadComplete;
   return s;
+}
+
+// Frames with the characters' speech timers counted, as their frame step will.
+inline void runCounting(GameRun& run, double seconds, std::initializer_list<game::Character*> characters) {
+  const double end = run.engine().time().unscaledTime + seconds;
+  while (run.engine().time().unscaledTime < end - 1e-6) {
+    run.runFrames(1);
+    for (game::Character* c : characters) c->updateSpeechLifetimes();
+  }
 }
 
 // True when the clip is among what the source plays now.

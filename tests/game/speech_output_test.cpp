@@ -18,6 +18,7 @@ using game::Main;
 using game_test::CanvasSession;
 using game_test::GameRun;
 using game_test::kOpenGround;
+using game_test::runCounting;
 
 std::string balloonText(const Character& c) { return c.fukidasi->getComponent<eng::TextMesh>()->text; }
 bool balloonShown(const Character& c) {
@@ -25,15 +26,6 @@ bool balloonShown(const Character& c) {
 }
 std::string uiText(const eng::ObjectRef& o) { return o->getComponent<eng::Text>()->text; }
 bool markShown(const eng::ObjectRef& mark) { return mark->getComponent<eng::Renderer>()->enabled; }
-
-// Frames with the characters' speech timers counted, as their frame step will.
-void runCounting(GameRun& run, double seconds, std::initializer_list<Character*> characters) {
-  const double end = run.engine().time().unscaledTime + seconds;
-  while (run.engine().time().unscaledTime < end - 1e-6) {
-    run.runFrames(1);
-    for (Character* c : characters) c->updateSpeechLifetimes();
-  }
-}
 
 class SpeechOutputTest : public ::testing::Test {
  protected:
