@@ -85,41 +85,45 @@ void Character::sendEval0(int no2, float value) {
 
 void Character::informationUpdate() {
   if (!countsInSummary(*this) || no < 0 || no >= kRowLength) return;
-  float love = 10, hate = 10000, loved = 10, hated = 10000, sum = 0;
-  int loveNo = -1, hateNo = -1, lovedNo = -1, hatedNo = -1, count = 0;
+  // The first (lowest) roster number keeps a tie.
+  struct Extreme {
+    float value;
+    int no = -1;
+    void take(float v, int i) {
+      value = v;
+      no = i;
+    }
+    void ifHigher(float v, int i) {
+      if (v > value) take(v, i);
+    }
+    void ifLower(float v, int i) {
+      if (v < value) take(v, i);
+    }
+  };
+  Extreme love{10}, hate{10000}, loved{10}, hated{10000};
+  float sum = 0;
+  int count = 0;
   const int rosterSize = static_cast<int>(Main::chcc.size());
   for (int i = 0; i < rosterSize && i < kRowLength; ++i) {
     const Character* other = Main::rosterCharacter(i);
     if (!other || !countsInSummary(*other)) continue;
     const float own = reputation[static_cast<std::size_t>(i)];
     const float theirs = other->reputation[static_cast<std::size_t>(no)];
-    if (own > love) {
-      love = own;
-      loveNo = i;
-    }
-    if (own < hate) {
-      hate = own;
-      hateNo = i;
-    }
+    love.ifHigher(own, i);
+    hate.ifLower(own, i);
     ++count;
-    if (theirs > loved) {
-      loved = theirs;
-      lovedNo = i;
-    }
-    if (theirs < hated) {
-      hated = theirs;
-      hatedNo = i;
-    }
+    loved.ifHigher(theirs, i);
+    hated.ifLower(theirs, i);
     sum += theirs;
   }
-  LoveMax = love;
-  LoveMaxNo = loveNo;
-  HateMax = hate;
-  HateMaxNo = hateNo;
-  LovedMax = loved;
-  LovedMaxNo = lovedNo;
-  HatedMax = hated;
-  HatedMaxNo = hatedNo;
+  LoveMax = love.value;
+  LoveMaxNo = love.no;
+  HateMax = hate.value;
+  HateMaxNo = hate.no;
+  LovedMax = loved.value;
+  LovedMaxNo = loved.no;
+  HatedMax = hated.value;
+  HatedMaxNo = hated.no;
   TotalEval = sum;
   AVGEval = count > 0 ? sum / static_cast<float>(count) : 0;
 }

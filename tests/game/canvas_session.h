@@ -16,8 +16,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/world/point.h"
 #include "game/game_fixture.h"
 
 namespace game_test {
@@ -109,6 +111,19 @@ inline void runCounting(GameRun& run, double seconds, std::initializer_list<game
     run.runFrames(1);
     for (game::Character* c : characters) c->updateSpeechLifetimes();
   }
+}
+
+// The texts of the floating texts shown after one more frame; the texts are
+// then removed, so the next call sees only newer ones.
+inline std::vector<std::string> takeFloatingTexts(GameRun& run) {
+  run.runFrames(1);
+  std::vector<std::string> out;
+  for (game::point* p : run.scene().findAllComponents<game::point>()) {
+    if (p->gameObject().destroyPending()) continue;
+    out.push_back(p->text);
+    run.scene().destroy(&p->gameObject());
+  }
+  return out;
 }
 
 // True when the clip is among what the source plays now.

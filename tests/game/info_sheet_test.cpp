@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/scene/object.h"
@@ -112,6 +113,12 @@ TEST_F(InfoSheetTest, TheReadinessText) {
   student->type = 1;
   EXPECT_EQ(s.player->KissAskOutInterval(16), "") << "students only";
   EXPECT_EQ(s.player->KissAskOutInterval(33), "");
+}
+
+TEST_F(InfoSheetTest, ClassNumbersOfStudentsTeachersAndStaff) {
+  const std::pair<int, int> cases[] = {{0, 1}, {7, 1}, {15, 2}, {16, 3}, {39, 5}, {40, 6}, {47, 6},
+                                       {48, 1}, {53, 6}, {54, 6}, {69, 6}};
+  for (const auto& [no, classNo] : cases) EXPECT_EQ(s.player->getMyClassNo(no), classNo) << no;
 }
 
 TEST_F(InfoSheetTest, LookAtMeTurnsTheOtherAboutTheVerticalAxis) {

@@ -32,16 +32,7 @@ class MissionTest : public ::testing::Test {
   GameRun run;
   CanvasSession s = game_test::startCanvasSession(run);
   void SetUp() override { s.player->distCamera = 1; }
-  std::vector<std::string> floatingTexts() {
-    run.runFrames(1);
-    std::vector<std::string> out;
-    for (game::point* p : run.scene().findAllComponents<game::point>()) {
-      if (p->gameObject().destroyPending()) continue;
-      out.push_back(p->text);
-      run.scene().destroy(&p->gameObject());
-    }
-    return out;
-  }
+  std::vector<std::string> floatingTexts() { return game_test::takeFloatingTexts(run); }
 };
 
 TEST_F(MissionTest, TheListInEachLanguage) {

@@ -30,13 +30,7 @@ class OpinionTest : public ::testing::Test {
 
   // The texts of the floating texts made since the last call.
   std::vector<std::string> floatingTexts() {
-    run.runFrames(1);
-    std::vector<std::string> out;
-    for (game::point* p : run.scene().findAllComponents<game::point>()) {
-      if (p->gameObject().destroyPending()) continue;
-      out.push_back(p->text);
-      run.scene().destroy(&p->gameObject());
-    }
+    std::vector<std::string> out = game_test::takeFloatingTexts(run);
     game_test::runCounting(run, 0.35, {s.player});  // past the cool-down of the next text
     return out;
   }
