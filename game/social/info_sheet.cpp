@@ -86,8 +86,8 @@ std::string Character::information0(int no2) const {
   std::string s = getName(no2) + (zh ? "的信息\n\n" : "'s information\n\n");
 
   if (c->type == static_cast<int>(T::student)) {
-    s += zh ? "学籍番号#" + std::to_string(no2 + 1) + " 等级:" + classNo + "组"
-            : "#" + std::to_string(no2 + 1) + " Class " + classNo;
+    const std::string shownNo = std::to_string(no2 + 1);
+    s += zh ? "学籍番号#" + shownNo + " 等级:" + classNo + "组" : "#" + shownNo + " Class " + classNo;
     s += clubLabel(c->clubNo, l);
     if (main)
       for (int club = 1; club <= 9; ++club)
@@ -110,7 +110,12 @@ std::string Character::information0(int no2) const {
        inLanguage(l, "体力:", "Power:", "Poder:") + x1(c->power) + " " + "H.P:" + x0(c->hp) + "/" + x0(c->hpMax) + "\n";
   s += inLanguage(l, "空腹:", "Hungry:", "Hambre:") + x1(c->hungry) + " " + inLanguage(l, "设备:", "Pee:", "Pipí:") +
        x1(c->urine) + " " + "O2:" + x1(c->o2) + (es ? "\n " : "\n");
-  s += zh ? std::to_string(c->money) + "日元 " : "$" + x1(static_cast<float>(c->money) / 100.0f) + " ";
+  if (zh) {
+    s += std::to_string(c->money) + "日元 ";
+  } else {
+    s += "$";
+    s += x1(static_cast<float>(c->money) / 100.0f) + " ";
+  }
   if (isPlayer && main) s += std::to_string(main->mis1.GP) + "GP ";
   s += (zh ? "感情:" : "Emotion:") + x1(c->emotion) + "\n";
   if (c->lover >= 0)

@@ -25,10 +25,10 @@ bool isZombie(const Character& c) { return c.type >= static_cast<int>(CharacterT
 // The "+12eval" / "-12eval" text of a change, over the character it concerns.
 void showEvalChange(Character* over, float change) {
   if (!over || change == 0) return;
-  if (change > 0)
-    over->pointText("+" + eng::formatFixed(change, 0) + "eval", kGainColour);
-  else
-    over->pointText(eng::formatFixed(change, 0) + "eval", kLossColour);
+  std::string text = change > 0 ? "+" : "";
+  text += eng::formatFixed(change, 0);
+  text += "eval";
+  over->pointText(text, change > 0 ? kGainColour : kLossColour);
 }
 
 // No2's opinion of no3 changed by v and clamped; false when refused.

@@ -48,14 +48,12 @@ void Main::onButtonClick(int a, int b) {
     talkWindowButtonClick(b);
     return;
   }
-  const bool chatSend = a == chat && b == 1;
-  if (chatSend) {
+  if (a == chat) {
     chatButtonClick(b);
-  } else if (a == chat || a == otherPlayers) {
-    if (a == chat)
-      chatButtonClick(b);
-    else
-      ghostButtonClick(b);
+    // Sending a line goes on to the click sound; the close and room buttons are silent.
+    if (b != 1) return;
+  } else if (a == otherPlayers) {
+    ghostButtonClick(b);
     return;
   }
 

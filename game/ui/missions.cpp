@@ -43,6 +43,15 @@ void setRowText(const eng::ObjectRef& row, const std::string& text) {
   if (label) label->text = text;
 }
 
+// "#" and the shown number (n + 1) of a mission, or "+" and an amount: built
+// by appending (joining a short literal to a temporary trips a false warning
+// of the compiler).
+std::string prefixed(const char* prefix, int value) {
+  std::string text = prefix;
+  text += std::to_string(value);
+  return text;
+}
+
 void setAnimatorTrigger(Character& c, const char* trigger) {
   if (eng::SceneObject* animated = c.anim.get())
     if (auto* animator = animated->getComponent<eng::Animator>()) animator->setTrigger(trigger);
@@ -58,7 +67,7 @@ std::string Main::missionRowText(int n) const {
   const int reward = rewardValue(missionJ, at + 1);
   const int gp = rewardValue(missionJ, at + 2);
   const int state = mis1.locked[static_cast<std::size_t>(n)];
-  const std::string number = "#" + std::to_string(n + 1) + ". ";
+  const std::string number = prefixed("#", n + 1) + ". ";
   if (English) {
     const char* status = state == 0 ? " [Not Achieved]" : state == 1 ? " [Get Reward Possible]" : " [Complete]";
     return number + english + status + " Reward:$" + std::to_string(reward / 100) + " " + std::to_string(gp) + "GP";
@@ -97,7 +106,7 @@ void Main::SetMissionComplete(int n) {
   mis1.locked[static_cast<std::size_t>(n)] = 1;
   if (static_cast<std::size_t>(n) < mission.size()) setRowText(mission[static_cast<std::size_t>(n)], missionRowText(n));
   const auto at = static_cast<std::size_t>(3 * n);
-  const std::string number = "#" + std::to_string(n + 1);
+  const std::string number = prefixed("#", n + 1);
   if (Character* player = rosterCharacter(playerNo)) {
     if (English) {
       player->showMessage("You achieved " + number + " mission\"" + tableText(missionE, at) +
@@ -135,18 +144,18 @@ void Main::GetMissionReward() {
   if (player) {
     setAnimatorTrigger(*player, "Joy");
     player->LookAtNow(principalNo);
-    const std::string number = "#" + std::to_string(n + 1);
+    const std::string number = prefixed("#", n + 1);
     if (English) {
       player->showMessage("You got " + number + "mission\"" + tableText(missionE, at) + "\" \n achievement reward $" +
                           std::to_string(reward / 100) + " and " + std::to_string(gp) + "GP");
-      player->pointText("+$" + std::to_string(reward / 100), kYellow);
+      player->pointText(prefixed("+$", reward / 100), kYellow);
     } else {
       player->showMessage(number + "任务『" + tableText(missionJ, at) + "』\n达成报酬" + std::to_string(reward) + "日元" +
                           std::to_string(gp) + "GP收到");
-      player->pointText("+" + std::to_string(reward) + "日元", kYellow);
+      player->pointText(prefixed("+", reward) + "日元", kYellow);
     }
     // Within the floating text's 0.3 s pause after the yellow one, so it does not show.
-    player->pointText("+" + std::to_string(gp), kGreen);
+    player->pointText(prefixed("+", gp), kGreen);
     player->money += reward;
   }
   mis1.GP += gp;

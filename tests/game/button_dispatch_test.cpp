@@ -199,9 +199,15 @@ TEST_F(ButtonDispatchTest, APanelThatIsNotThereIsReported) {
   game_test::startCanvasSession(run);
   Main::SetActive(Main::canvas, "NoSuchPanel", true);
   EXPECT_TRUE(run.log.contains("setActive:Notfound name=NoSuchPanel"));
-  // Hidden panels are found, and only the first of two of a name switches.
+  // Hidden panels are found.
   Main::SetActive(Main::canvas, "Move", true);
   EXPECT_TRUE(run.find("/Canvas/Move")->activeSelf());
+  // The characters' own switch stays silent.
+  run.log.clear();
+  game::Character::SetActive(Main::canvas, "NoSuchPanel", true);
+  game::Character::SetActive(Main::canvas, "Move", false);
+  EXPECT_FALSE(run.find("/Canvas/Move")->activeSelf());
+  EXPECT_TRUE(run.log.lines().empty());
 }
 
 }  // namespace
