@@ -211,3 +211,26 @@ TEST_F(ButtonDispatchTest, APanelThatIsNotThereIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonDispatchTest, TheAdvertTimerIsMarkedOnlyDuringPlayWhenDue) {
+  ASSERT_TRUE(run.loaded());
+  Main* main = run.main();
+  struct Case {
+    float appTime;
+    bool adOk, topMenu;
+    float after;
+  };
+  const Case cases[] = {{0, true, false, -10}, {-3, true, false, -10}, {2, true, false, 2},
+                        {0, false, false, 0},  {0, true, true, 0},     {-10, true, false, -10}};
+  for (const Case& c : cases) {
+    main->appTime = c.appTime;
+    main->isAdOK = c.adOk;
+    Main::isTopMenu = c.topMenu;
+    main->AdUpdate();
+    EXPECT_FLOAT_EQ(main->appTime, c.after) << c.appTime << " " << c.adOk << " " << c.topMenu;
+  }
+}
+
+}  // namespace
