@@ -626,10 +626,11 @@ class Rig:
 
 def balloon():
     """The balloon tree: balloon, its text, the three marks, the name plate and the hearts."""
-    quad = lambda name, colour, pos, scale: node(name, pos, scale=scale, layer="Ignore Raycast", components=[
+    quad = lambda name, colour, pos, scale, children=None: node(name, pos, scale=scale, layer="Ignore Raycast",
+                                                                  children=children, components=[
         comp("MeshFilter", {"mesh": "Quad"}),
         comp("MeshRenderer", {"enabled": False, "materials": [mat(colour)], "shadowCastingMode": "Off"})])
-    text = lambda name, colour, pos, size: node(name, pos, layer="Ignore Raycast", components=[
+    text = lambda name, colour, pos, size, scale=None: node(name, pos, scale=scale, layer="Ignore Raycast", components=[
         comp("TextMesh", {"text": "", "color": list(COLOURS[colour]), "characterSize": size,
                           "anchor": "MiddleCenter", "alignment": "Center", "shadowCastingMode": "Off"})])
     hearts = node("HeartParticle", (0, 0.1, 0), layer="Ignore Raycast", components=[
@@ -637,9 +638,13 @@ def balloon():
                                 "startLifetime": 1.2, "startSpeed": 0.6, "startSize": 0.08,
                                 "startColor": list(COLOURS["Heart"]), "emissionRate": 15, "gravityModifier": -0.05,
                                 "maxParticles": 30, "worldSpace": True, "coneAngle": 25, "randomSeed": 7})])
+    # The balloon text hangs under the balloon picture, so hiding the balloon
+    # hides its text as well; its scale undoes the picture's, and it stays 1 cm
+    # in front of the picture.
+    picture_scale = (0.9, 0.32, 1)
+    balloon_text = text("FukidasiText", "EyeBlack", (0, 0, -0.01), 0.06, scale=tuple(1 / s for s in picture_scale))
     return node("characterUI", (0, 1.75, 0.2), layer="Ignore Raycast", children=[
-        quad("FukidasiImage", "Balloon", (0, 0.38, 0.01), (0.9, 0.32, 1)),
-        text("FukidasiText", "EyeBlack", (0, 0.38, 0), 0.06),
+        quad("FukidasiImage", "Balloon", (0, 0.38, 0.01), picture_scale, children=[balloon_text]),
         quad("SmileImage", "MarkSmile", (0.32, 0.12, 0), (0.14, 0.14, 1)),
         quad("NamidaImage", "MarkTear", (0.32, 0.12, 0), (0.1, 0.16, 1)),
         quad("WarnImage", "MarkWarn", (0.32, 0.12, 0), (0.14, 0.14, 1)),

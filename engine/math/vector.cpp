@@ -2,6 +2,30 @@
 
 namespace eng {
 
+Vector3 Vector3::slerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+  const float lengthA = a.magnitude();
+  const float lengthB = b.magnitude();
+  if (lengthA < kVectorNormalizeMin || lengthB < kVectorNormalizeMin) return lerpUnclamped(a, b, t);
+  const Vector3 from = a / lengthA;
+  const Vector3 to = b / lengthB;
+  // atan2 keeps small angles exact where acos of a dot near 1 would not.
+  const float cosAngle = dot(from, to);
+  const float angle = std::atan2(cross(from, to).magnitude(), cosAngle);
+  if (angle < 1e-5f) return lerpUnclamped(a, b, t);
+  // The unit vector perpendicular to `from` in the plane of the turn; for
+  // opposite vectors any perpendicular will do, taken from the axis `from`
+  // is least aligned with.
+  Vector3 across = to - from * cosAngle;
+  if (across.sqrMagnitude() < 1e-10f) {
+    const Vector3 helper = std::fabs(from.x) < 0.9f ? right() : up();
+    across = cross(from, helper);
+  }
+  across = across.normalized();
+  const float turned = angle * t;
+  const float length = lengthA + (lengthB - lengthA) * t;
+  return (from * std::cos(turned) + across * std::sin(turned)) * length;
+}
+
 Vector3 smoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                    float smoothTime, float deltaTime, float maxSpeed) {
   smoothTime = std::fmax(0.0001f, smoothTime);

@@ -6,6 +6,11 @@
 // (1e-10, a distance of 1e-5). normalized() returns zero for vectors shorter
 // than kVectorNormalizeMin (1e-5) rather than blowing up. Angles are degrees.
 // lerp clamps t to [0, 1]; lerpUnclamped extrapolates.
+// Vector3::slerp turns from one vector towards the other by the fraction t of
+// the angle between them while the length goes linearly from one length to
+// the other; t is clamped to [0, 1] (slerpUnclamped extrapolates). Parallel
+// vectors, and a zero vector at either end, interpolate in a straight line;
+// opposite vectors turn about an axis perpendicular to the first one.
 #include <cmath>
 
 #include "engine/math/mathx.h"
@@ -135,6 +140,8 @@ struct Vector3 {
   static constexpr Vector3 lerp(const Vector3& a, const Vector3& b, float t) {
     return lerpUnclamped(a, b, clamp01(t));
   }
+  static Vector3 slerpUnclamped(const Vector3& a, const Vector3& b, float t);
+  static Vector3 slerp(const Vector3& a, const Vector3& b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
   // Steps by at most maxDistanceDelta along the line, never past target.
   static Vector3 moveTowards(const Vector3& current, const Vector3& target,
                              float maxDistanceDelta) {

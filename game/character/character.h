@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
@@ -208,10 +209,66 @@ class Character : public eng::Behaviour {
   void setEyebrow(int no2, float val);
   bool isUniform(int no2) const;
   void setSchoolUniform();
-  // Name plate refresh (pending: game/social/pending_status_name.cpp).
+  int emotionFace = 0;  // 0 neutral, 1 angry, 2 scared, 3 dead
+  // Speech, HUD lines, sounds, opinions, names, the info sheet and their helpers (game/social/ and neighbours)
+  // Speech balloon: "" hides it at once; any other line shows translated for
+  // 40 s (the player's 8 s). Plain zombies (kind 50) never talk.
+  void showTalkText(const std::string& text);
+  // The player's HUD message line, 11 s; "" empties it.
+  void showMessage(const std::string& text);
+  // The player's prompt and status lines; rewritten only when the text changes.
+  void showActionText(const std::string& text);
+  void showActionText1(const std::string& text);
+  void showActionText2(const std::string& text);
+  void showActionStatic(const std::string& text);
+  // A floating text from just below the head: at most one per 0.3 s, none
+  // beyond 6 m from the camera, never translated.
+  void pointText(const std::string& text, eng::Color col);
+  // Places the head-top display and shows or hides the balloon.
+  void BaloonUpdate();
+  // Shows and bobs "Smile", "Namida" or (any other name) the warning mark;
+  // returned unstarted, started on this character. 5 real seconds after the
+  // mark it ends the conversation the character is still in.
+  eng::Routine EmotionMarkMoving(std::string name, int no2);
+  // One shot at the sound-effect volume, only nearer than 20 m to the camera.
+  void playSound(const std::string& clip);
+  void stopSound();
+  // The first direct child of `parent` named `name` shown or hidden; silent when none.
+  static void SetActive(const eng::ObjectRef& parent, const std::string& name, bool b);
+  static std::string TL(const std::string& text);
+  static void bug(int a);
+  // The balloon, message and floating-text timers, counted down by the
+  // engine's frame time (not the game-speed factor); the character's frame
+  // step calls it once a frame, except while paused or once gone.
+  void updateSpeechLifetimes();
+  // Opinions (reputation[b] of character a is a's opinion of b), clamped to
+  // -100..700; the first form shows the change over no3.
+  void setReputation(int no2, int no3, float v);
+  void setReputation2(int no2, int no3, float v);
+  // Character no2's opinion of this character.
+  float getReputation(int no2) const;
+  void sendEval0(int no2, float value);
+  // Recomputes LoveMax .. AVGEval from the opinion rows.
+  void informationUpdate();
+  // Display names and name plates.
+  std::string getName(int no2) const;
+  std::string getLname(int no2) const;
+  std::string getFname(int no2) const;
   void UpdateStatusName();
   void UpdateStatusName(int no2);
-  int emotionFace = 0;  // 0 neutral, 1 angry, 2 scared, 3 dead
+  // The info sheet of no2 as this character sees it, and its HUD panel.
+  std::string information0(int no2) const;
+  void information(int no2);
+  // Whether no2 can now be asked out or kissed by this character.
+  std::string KissAskOutInterval(int no2) const;
+  // Turns no2 about the vertical axis to face this character.
+  void LookAtMe(int no2);
+  // This character turns about the vertical axis to face no2.
+  void LookAtNow(int no2);
+  // Ends this character's conversation on both sides.
+  void stopTaklingEachOther();
+  // Class 1..6 of a roster number.
+  int getMyClassNo(int no2) const;
 
   // Identity and kind
   int type = 0;  // a CharacterType code

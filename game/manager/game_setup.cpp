@@ -11,6 +11,7 @@
 #include "game/services/save_data.h"
 #include "game/ui/language_components.h"
 #include "game/world/world_records.h"
+#include "game/world/world_effects.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void setupGame(eng::Engine&) {
   registerLanguageComponents(registry);
   registerPublisherGlue(registry);
   registerWorldRecords(registry);
+  registerWorldEffectComponents(registry);
 }
 
 bool saveOnQuit() {

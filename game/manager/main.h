@@ -114,6 +114,59 @@ class Main : public eng::Behaviour {
   void setupAllUniform();
   void setupAllUniformForce();
   int getTicket2CosNo(int ticketNo, int model) const;
+  // Canvas dispatcher, panel switch, missions, fixed captions, opinions and name forwards (game/ui/ and neighbours)
+  // The first direct child of `parent` named `name` (hidden ones included)
+  // shown or hidden; a warning when there is none.
+  static void SetActive(const eng::ObjectRef& parent, const std::string& name, bool b);
+  // Every canvas button reports here: `a` the button group, `b` its number
+  // (an accessory number for group 8, a roster number for groups 6, 7 and 9).
+  void onButtonClick(int a, int b);
+  // Hides every window but the title, the HUD, the talk window and the lottery; leaves `pause`.
+  void allWindowFalse();
+  // Binds every panel button to its (group, number), once at start-up, before loadComplete.
+  void bindCanvasButtons();
+  void AdUpdate();
+  // A clip played once on the manager's main audio source.
+  void playManagerSound(const std::string& clip);
+  // The per-group cases of the dispatcher.
+  void hudButtonClick(int b);
+  void topMenuButtonClick(int b);
+  void setupMenuButtonClick(int b);
+  void kakuninButtonClick(int b);
+  // True when the accessory handler took the click (the dispatch ends there).
+  bool accessoryButtonClick(int lockItemNo);
+  void missionButtonClick(int b);
+  void phoneButtonClick(int b);
+  void callContact(int no);
+  void deleteContact(int no);
+  void warpButtonClick(int b);
+  void chatButtonClick(int b);
+  void ghostButtonClick(int b);
+  void kujiButtonClick(int b);
+  void talkWindowButtonClick(int b);
+  void showTimeline(int no);
+  // Stops the chat, ghost and command polling.
+  void chatOff();
+  // Missions: the list rows, their language, completion and the reward.
+  void loadMission();
+  void setMissionLang();
+  void SetMissionComplete(int n);
+  void GetMissionReward();
+  std::string missionRowText(int n) const;
+  // Stores "mis1" and rewrites the save file.
+  void missionSave();
+  // The fixed captions of the top menu, setup menu, warp menu and confirm dialog.
+  void setupJapanese();
+  void setupEnglish();
+  // Every other school character's opinion of no2 rises by v, unclamped.
+  void setAllReputation(int no2, float v);
+  std::string getName(int no2) const;
+  std::string getLname(int no2) const;
+  std::string getFname(int no2) const;
+  // The roster record at `no`, or nullptr for a number outside the roster or an empty slot.
+  static Character* rosterCharacter(int no);
+  float appTime = 0;
+  bool isAdOK = false;
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;

@@ -626,7 +626,7 @@ TEST_F(BodyTemplatesTest, LimpBodiesFallInOnePiece) {
 // ---- the character roots ----
 
 TEST_F(BodyTemplatesTest, CharacterRootsCarryTheRecordSensorAndBalloon) {
-  const char* balloon[] = {"FukidasiImage", "FukidasiText", "SmileImage", "NamidaImage", "WarnImage",
+  const char* balloon[] = {"FukidasiImage", "SmileImage", "NamidaImage", "WarnImage",
                            "StatusText", "StatusTextOutline", "HeartParticle"};
   const char* roots[] = {"Tavinel/npc", "Tavinel/sakura", "Tavinel/naoko", "Tavinel/f02_h_tomoka",
                          "Tavinel/f05_h_satomi", "Tavinel/m01_h_satosi", "Tavinel/p_Naoko", "Tavinel/p_Sakura"};
@@ -650,6 +650,17 @@ TEST_F(BodyTemplatesTest, CharacterRootsCarryTheRecordSensorAndBalloon) {
       EXPECT_EQ(part.name(), balloon[i]);
       EXPECT_TRUE(part.activeInHierarchy()) << "the binding only finds active objects";
     }
+    // The balloon text hangs under the balloon picture, so hiding the balloon
+    // hides its text; its own scale undoes the picture's.
+    SceneObject* picture = ui->findDeepExact("FukidasiImage");
+    ASSERT_EQ(picture->transform().childCount(), 1u);
+    eng::Transform& balloonText = *picture->transform().child(0);
+    EXPECT_EQ(balloonText.gameObject().name(), "FukidasiText");
+    EXPECT_NEAR(balloonText.lossyScale().x, ui->transform().lossyScale().x, 1e-3f);
+    EXPECT_NEAR(balloonText.lossyScale().y, ui->transform().lossyScale().y, 1e-3f);
+    picture->setActive(false);
+    EXPECT_FALSE(balloonText.gameObject().activeInHierarchy());
+    picture->setActive(true);
     for (const char* text : {"FukidasiText", "StatusText", "StatusTextOutline"})
       EXPECT_NE(ui->findDeepExact(text)->getComponent<eng::TextMesh>(), nullptr) << text;
     for (const char* mark : {"FukidasiImage", "SmileImage", "NamidaImage", "WarnImage"}) {

@@ -1,0 +1,33 @@
+#include "game/ui/button_click_binding.h"
+
+#include "engine/data/fields.h"
+#include "engine/scene/object.h"
+#include "engine/ui/button.h"
+#include "game/manager/main.h"
+
+namespace game {
+
+void buttonClickBinding::fields(eng::FieldVisitor& v) {
+  v("group", group);
+  v("number", number);
+}
+
+void buttonClickBinding::click() const {
+  if (Main* m = main.get()) m->onButtonClick(group, number);
+}
+
+buttonClickBinding* buttonClickBinding::bind(eng::SceneObject* buttonObject, Main& main, int group, int number) {
+  if (!buttonObject) return nullptr;
+  auto* button = buttonObject->getComponent<eng::Button>();
+  if (!button) return nullptr;
+  auto* binding = buttonObject->addComponent<buttonClickBinding>();
+  binding->group = group;
+  binding->number = number;
+  binding->main = &main;
+  button->onClick.addListener([listener = eng::Ref<buttonClickBinding>(binding)] {
+    if (const buttonClickBinding* b = listener.get()) b->click();
+  });
+  return binding;
+}
+
+}  // namespace game

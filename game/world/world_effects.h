@@ -1,0 +1,12 @@
+#pragma once
+// Registration of the world's small effect components: floating texts, blood
+// puddles, decal size markers, fixed-yaw holders and billboards.
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void registerWorldEffectComponents(eng::ComponentRegistry& registry);
+
+}  // namespace game
