@@ -148,6 +148,37 @@ class Character : public eng::Behaviour {
 
   void fields(eng::FieldVisitor& v) override;
 
+  // First start-up step (game/character/character_start.cpp) and the
+  // later-issue services it calls: the dispatcher restart
+  // (game/character/new_goal.cpp), separation (game/character/personal_space.cpp)
+  // and the carried-item places (game/body/item_equip.cpp).
+  void onStart() override;
+  // The player's HUD, balloon, rig, locker and vehicles.
+  void wirePlayer();
+  void newGoal();
+  void personalSpace();
+  void itemEquipRightHand(eng::SceneObject* ob);
+  void itemEquipTorso(eng::SceneObject* ob);
+  void playerRightHandSetJoint();
+
+  // pending:
+  void UpdateStatusName();
+  std::string getName(int no);
+  std::string getLname(int no);
+  std::string getFname(int no);
+  void showTalkText(const std::string& text);
+  void showMessage(const std::string& text);
+  void showActionText(const std::string& text);
+  void showActionText1(const std::string& text);
+  void showActionText2(const std::string& text);
+  void showActionStatic(const std::string& text);
+  void SetActive(eng::SceneObject* parent, const std::string& name, bool b);
+  eng::SceneObject* FindDeep(eng::SceneObject* self, const std::string& name);
+  eng::SceneObject* FindDeep2(eng::SceneObject* self, const std::string& name);
+  void setupNPC(int no2, bool flag);
+  void restoreRagDoll(int no2, bool flag, bool flag2);
+  void AcceEquip(eng::SceneObject* ob);
+
   // Identity and kind
   int type = 0;  // a CharacterType code
   int no = 0;

@@ -36,6 +36,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/math/vector.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -47,6 +48,7 @@
 
 namespace eng {
 class ComponentRegistry;
+class SceneObject;
 }
 
 namespace game {
@@ -93,6 +95,83 @@ class Main : public eng::Behaviour {
   // Surnames, index for index the same name: kanji and romaji (303 each).
   static const std::vector<std::string>& lnamesE();
   static const std::vector<std::string>& fnamesE();
+
+  // Start-up, population, play start, per-kind set-up, start positions and
+  // manager utilities (game/manager/main_startup.cpp, main_spawn.cpp,
+  // main_play_start.cpp, main_chara_status.cpp, main_start_positions.cpp,
+  // main_utilities.cpp)
+  void onCreate() override;
+  void onStart() override;
+  void onQuit() override;
+  // Creates the character with roster number chIndex of a kind and counts on.
+  void spawn(int type);
+  // The same without a drawn name (principal and nurse).
+  void spawnNoRandom(int type);
+  // studentChair rebuilt from the classroom chairs of the existing students.
+  void setStudentChairs();
+  // The population routine, not started: one stage per frame.
+  eng::Routine StartSpawns();
+  void afterLookingAd();
+  void gameInit();
+  std::string getUniqueStr();
+  void setCharaStatus(int startNo);
+  void setStartPos(int type, int i);
+  // Offset from ob to a spot within `dis` (each axis) in straight view of it; zero when 20 tries are blocked.
+  eng::Vector3 getStartPos(eng::SceneObject* ob, float dis);
+  eng::SceneObject* getMyDesk(int no);
+  void SetDeskChair(eng::SceneObject* anchor, int no2);
+  void SetTeacherDesk(eng::SceneObject* anchor);
+  void playSound(const std::string& au);
+  void playBGM(const std::string& au);
+  // A money prop 1-2 m above pos: small up to 50 cents, middle up to 90, else large.
+  void dropCoin(float value, eng::Vector3 pos);
+  void LightOn();
+  void LightOff();
+  bool isAnime(const std::string& name);
+  std::string getName(int no);
+  std::string getLname(int no);
+  std::string getFname(int no);
+  // Stage 5 of the population routine and its parts.
+  void finishPopulation();
+  void applyRosterTables();
+  void giveSchoolBag(Character& c);
+  void placeSeaAnimals();
+  // studentChair[r] = the classroom chair of student r ("studentChairAdd failed" when missing).
+  void placeStudentChair(int r);
+  // Per-kind set-up parts: the delinquents' weapon and the body's mesh and head.
+  void giveHandWeapon(Character& c);
+  void bindBodyParts(Character& c);
+  // Later-issue services called by the above: setup-menu captions, outline
+  // and snow (game/ui/settings_apply.cpp), the split-screen layout
+  // (game/ui/vr_mode.cpp), the top-menu play choices (game/ui/top_menu_buttons.cpp),
+  // loading a slot and the web polling routines (game/services/).
+  void setButton();
+  void setOutline();
+  void setSnow(float amount);
+  void setVRmode();
+  void onTopMenuButton(int b);
+  void playLoad(int no);
+  eng::Routine ChatUpdate();
+  eng::Routine UserUpdate();
+  eng::Routine CmdUpdate();
+  // The character at a roster number whose object still exists, or nullptr.
+  Character* rosterCharacter(int no);
+  static inline bool isDebug = false;
+  float safeTimer = 0;
+
+  // pending:
+  void SetActive(eng::SceneObject* parent, const std::string& name, bool b);
+  void bindButtons();
+  void onButtonClick(int group, int index);
+  void allWindowFalse();
+  void loadMission();
+  void setupJapanese();
+  void setupEnglish();
+  eng::SceneObject* FindDeep(eng::SceneObject* self, const std::string& name);
+  eng::SceneObject* FindDeep2(eng::SceneObject* root, const std::string& name);
+  bool caniOS();
+  void setupHair(int no, int hairNo, bool reverse, int hairColor, int eyeColor, int megane, int cosNo);
+  void setupAllUniformForce();
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;
