@@ -9,6 +9,7 @@
 #include "engine/app/engine_setup.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/host/host.h"
 #include "game/manager/game_setup.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +27,11 @@ int main(int argc, char** argv) {
   if (cli.scene.empty()) cli.scene = "School";
   if (!cli.dataDir.empty()) eng::setDataFolder(cli.dataDir);
   if (!cli.assetsDir.empty()) eng::setAssetsFolder(cli.assetsDir);
-  const int status = eng::runEngine(cli, game::setupGame);
+  // On the desktop the phone host's videos and pages have a stand-in.
+  const int status = eng::runEngine(cli, [](eng::Engine& engine) {
+    eng::installDesktopHost(engine);
+    game::setupGame(engine);
+  });
   game::saveOnQuit();
   return status;
 }

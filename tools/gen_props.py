@@ -1267,6 +1267,8 @@ def build_head_wear():
         row = name if name in HEAD else ("ribbon" if "ribbon" in name else "Headphone")
         item = Item(name, name, head_attach(row), NECK_FRAME if name == "scarf" else HEAD_FRAME).add(*shapes[name]())
         template(name, item.build([rigidbody(0.2, kinematic=True), item.auto_box(trigger=True)]))
+    # The maids' set-up asks for "hairband"; the copy keeps the object name "Hairband", which the attach table knows.
+    template("hairband", TEMPLATES["Hairband"])
 
 
 # ---------------------------------------------------------------- carried items
@@ -1895,6 +1897,10 @@ def build_effects():
     template("HeartParticle", obj("HeartParticle", comps=[
         particles("heart", duration=1.5, loop=False, lifetime=1.2, speed=0.5, size=0.12, rate=12, gravity=-0.05,
                   cone_=40, play=False)]))
+    # A character's burst of hearts, made where it falls in love.
+    template("HeartEffect", obj("HeartEffect", comps=[
+        particles("heart", duration=1.0, loop=False, lifetime=1.2, speed=0.8, size=0.15, rate=20, gravity=-0.1,
+                  cone_=60)]))
     for number, color in (("00", "red"), ("01", "gold"), ("02", "green"), ("26", "violet"), ("27", "pink")):
         name = "Eff_FireWorks_%s_oneShot" % number
         template("FireWorks/" + name, obj(name, children=[

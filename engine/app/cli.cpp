@@ -58,6 +58,14 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     } else if (arg == "--assets") {
       if (!value(v)) return false;
       out.assetsDir = v;
+    } else if (arg == "--click") {
+      if (!value(v)) return false;
+      const std::size_t at = v.rfind('@');
+      ScheduledClick click;
+      if (at == std::string_view::npos || at == 0 || !parseNumber(v.substr(at + 1), click.seconds) || click.seconds < 0)
+        return error = "--click takes PATH@SECONDS (a UI path, then 0 or more seconds of game time)", false;
+      click.path = v.substr(0, at);
+      out.clicks.push_back(std::move(click));
     } else if (arg == "--screenshot") {
       if (!value(v)) return false;
       out.screenshot = v;
@@ -79,6 +87,8 @@ std::string commandLineHelp() {
          "  --scene NAME        scene to load (assets/scenes/NAME.json)\n"
          "  --data-dir DIR      folder for saves and preferences\n"
          "  --assets DIR        folder of the game's data\n"
+         "  --click PATH@S      click the UI element at PATH after S seconds of game time\n"
+         "                      (repeatable; clicks due together go in command-line order)\n"
          "  --screenshot FILE   write a PNG of the last frame (window build)\n"
          "  --help              this text\n";
 }

@@ -2,13 +2,24 @@
 // The command line of the campus executable.
 //
 //   campus [--headless] [--seed N] [--fps F] [--seconds S | --frames N]
-//          [--scene NAME] [--data-dir DIR] [--assets DIR] [--help]
+//          [--scene NAME] [--data-dir DIR] [--assets DIR]
+//          [--click PATH@SECONDS]... [--screenshot FILE] [--help]
 // Numbers must be whole (seed, frames) or decimal (fps, seconds) and positive
 // where a count is meant; anything else is an error with a usage line.
+//
+// --click (repeatable) clicks the UI element at PATH (a scene path, as
+// Scene::findAnyPath reads it) once SECONDS (0 or more) of game time have
+// passed; the text is split at its last "@", so a path may hold "@" itself.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
+
+struct ScheduledClick {
+  std::string path;
+  double seconds = 0;  // of game time
+};
 
 struct CommandLine {
   bool help = false;
@@ -22,6 +33,7 @@ struct CommandLine {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshot;   // PNG path (window build)
+  std::vector<ScheduledClick> clicks;  // command-line order
 };
 
 bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/anim/animation_system.h"
+#include "engine/app/click_schedule.h"
 #include "engine/app/demo.h"
 #include "engine/app/engine.h"
+#include "engine/app/headless_loop.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/nav/nav_mesh.h"
@@ -71,15 +73,11 @@ int runEngine(const CommandLine& cli, const GameSetup& gameSetup) {
   if (gameSetup) gameSetup(engine);
   const std::string scene = cli.scene.empty() ? defaultSceneName() : cli.scene;
   if (!engine.loadSceneNow(scene)) return 1;
-  int exitCode = 0;
-  if (window)
-    exitCode = runWindowLoop(engine, *window, cli);
-  else if (cli.frames > 0)
-    engine.runFrames(cli.frames);
-  else if (cli.seconds > 0)
-    engine.runSeconds(cli.seconds);
-  else
-    while (!engine.quitRequested()) engine.frame();
+  ClickSchedule clicks(cli.clicks);
+  const FrameBoundaryHook beforeFrame = [&] { clicks.runDue(engine); };
+  int exitCode = window ? runWindowLoop(engine, *window, cli, beforeFrame) : runHeadlessLoop(engine, cli, beforeFrame);
+  clicks.runDue(engine);  // the boundary after the last frame
+  if (!clicks.finish(engine) && exitCode == 0) exitCode = 1;
   engine.shutdown();
   logMessage("campus: stopped after " + std::to_string(engine.time().frameCount) + " frames, " +
              std::to_string(engine.time().time) + " s of game time");

@@ -22,7 +22,9 @@ void installEngineServices(Engine& engine, bool openAudioDevice = false);
 using GameSetup = std::function<void(Engine&)>;
 
 // Builds an engine from the command line, loads the scene and runs it until
-// the time or frame limit, or until quit. Returns the process exit code.
+// the time or frame limit, or until quit, playing the --click list
+// (click_schedule.h). Returns the process exit code: 1 when a click failed or
+// never came.
 int runEngine(const CommandLine& cli, const GameSetup& gameSetup = nullptr);
 
 // The scene a run loads when none is named.

@@ -415,11 +415,7 @@ std::optional<NavTileBlob> buildTile(rcContext& ctx, const NavBakeInput& in, con
 
 }  // namespace
 
-std::string navObjectPath(const SceneObject& object) {
-  std::string path = "/" + object.name();
-  for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = "/" + t->gameObject().name() + path;
-  return path;
-}
+std::string navObjectPath(const SceneObject& object) { return object.path(); }
 
 NavBakeInput collectNavBakeInput(Scene& scene, const NavBakeSettings& settings, const NavAreaResolver& resolveArea) {
   NavBakeInput in;

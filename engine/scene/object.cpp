@@ -304,6 +304,12 @@ SceneObject* SceneObject::findDeepExact(std::string_view name) {
   return findDeepBy(*this, [&](const std::string& n) { return n == name; });
 }
 
+std::string SceneObject::path() const {
+  std::string path = "/" + name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) path = "/" + t->gameObject().name() + path;
+  return path;
+}
+
 bool SceneObject::sendMessage(std::string_view method, const std::string& argument) {
   bool delivered = false;
   const std::string key(method);

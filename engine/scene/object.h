@@ -147,6 +147,8 @@ class SceneObject : public Handled {
   const Transform& transform() const { return transform_; }
 
   const std::string& name() const { return name_; }
+  // "/Root/Parent/Name", for log lines (names with "/" make it ambiguous).
+  std::string path() const;
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }

@@ -129,4 +129,14 @@ void paintCanvas(const UiSystem& ui, GuiLayer& gui, int framebufferWidth, int fr
   }
 }
 
+void paintFullScreenMessage(GuiLayer& gui, int framebufferWidth, int framebufferHeight, std::string_view text) {
+  const ImFont* font = gui.font();
+  ImDrawList* list = gui.drawList();
+  if (!font || !list) return;
+  gui.requireCharacters(text);
+  const ImVec2 max(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
+  list->AddRectFilled(ImVec2(0, 0), max, toImColor(Color::black()));
+  drawTextBlock(*list, *font, GuiLayer::kFontPixels, text, ImVec2(0, 0), max, 0.5f, 0.5f, toImColor(Color::white()));
+}
+
 }  // namespace eng

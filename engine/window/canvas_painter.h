@@ -14,6 +14,8 @@
 //                the field's height, and a caret while focused
 // Every element is clipped to its UiElement::clip (scroll views). Screen
 // pixels are scaled by framebuffer / screen size when those differ.
+#include <string_view>
+
 namespace eng {
 
 class GuiLayer;
@@ -21,5 +23,8 @@ class UiSystem;
 
 void paintCanvas(const UiSystem& ui, GuiLayer& gui, int framebufferWidth, int framebufferHeight, int screenWidth,
                  int screenHeight);
+
+// Black over the whole framebuffer, `text` centred on it in white.
+void paintFullScreenMessage(GuiLayer& gui, int framebufferWidth, int framebufferHeight, std::string_view text);
 
 }  // namespace eng

@@ -11,7 +11,7 @@
 
 namespace eng {
 
-int runWindowLoop(Engine& engine, WindowService& window, const CommandLine& cli) {
+int runWindowLoop(Engine& engine, WindowService& window, const CommandLine& cli, const FrameBoundaryHook& beforeFrame) {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 before = SDL_GetPerformanceCounter();
   float wall = 1.0f / 60.0f;  // the first frame has no measured predecessor
@@ -28,6 +28,7 @@ int runWindowLoop(Engine& engine, WindowService& window, const CommandLine& cli)
       window.captureNextFrame(cli.screenshot);
       shot = true;
     }
+    if (beforeFrame) beforeFrame();
     engine.frame(wall);
     const Uint64 now = SDL_GetPerformanceCounter();
     wall = static_cast<float>(static_cast<double>(now - before) / ticksPerSecond);

@@ -192,6 +192,7 @@ void WindowService::endFrame() {
     paintCanvas(*ui, *gui_, framebufferWidth_, framebufferHeight_, in ? in->screenWidth() : framebufferWidth_,
                 in ? in->screenHeight() : framebufferHeight_);
   }
+  if (!fullScreenMessage_.empty()) paintFullScreenMessage(*gui_, framebufferWidth_, framebufferHeight_, fullScreenMessage_);
   gui_->render();
   if (captureRequested_) {
     captureRequested_ = false;

@@ -7,7 +7,8 @@
 // Frame hooks:
 //   draw        (the render service calls the backend; nothing here)
 //   endFrame    clears the screen when no world frame came, paints the
-//               canvas, reads the pixels back when a capture was asked for,
+//               canvas (and over it the full-screen message, when one is
+//               set), reads the pixels back when a capture was asked for,
 //               swaps, and then pumps SDL's events: input devices
 //               (sdl_input.h), typed text and the return and backspace keys to
 //               the focused input field, the mouse wheel to the scroll view
@@ -61,6 +62,11 @@ class WindowService : public EngineService {
   // False when the last PNG asked for could not be written.
   bool lastPngWritten() const { return pngWritten_; }
 
+  // A text shown centred on black over the whole window, every frame until
+  // it is set to empty (the host's desktop videos).
+  void setFullScreenMessage(std::string text) { fullScreenMessage_ = std::move(text); }
+  const std::string& fullScreenMessage() const { return fullScreenMessage_; }
+
   SdlWindow& window() { return *window_; }
   GlRenderer& renderer() { return *renderer_; }
   GuiLayer& gui() { return *gui_; }
@@ -92,6 +98,7 @@ class WindowService : public EngineService {
   std::filesystem::path capturePath_;
   PixelImage capture_;
   bool pngWritten_ = true;
+  std::string fullScreenMessage_;
 };
 
 // Opens the window and wires the engine for it: adds the window service,

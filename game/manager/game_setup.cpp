@@ -5,8 +5,11 @@
 #include "engine/scene/registry.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/manager/main2.h"
+#include "game/services/publisher_glue.h"
 #include "game/services/save_data.h"
 #include "game/ui/language_components.h"
+#include "game/world/world_records.h"
 
 namespace game {
 
@@ -16,8 +19,11 @@ void setupGame(eng::Engine&) {
   registered = true;
   auto& registry = eng::ComponentRegistry::instance();
   registerManagerComponents(registry);
+  registerMain2(registry);
   registerCharacterComponents(registry);
   registerLanguageComponents(registry);
+  registerPublisherGlue(registry);
+  registerWorldRecords(registry);
 }
 
 void saveOnQuit() {

@@ -8,7 +8,8 @@
 // data folder links its "navcache" to one folder beside the test binaries.
 //
 // Process-wide game state that tests change (the manager's static flags and
-// roster lists) is put back to its start-up values before each load.
+// roster lists, the stored preferences) is put back to its start-up values
+// before each load.
 //
 //   GameRun run;                       // seed 1, 60 fps
 //   run.click("/Canvas/TopMenu/Button12");
@@ -27,6 +28,7 @@
 #include "engine/app/engine_setup.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_system.h"
@@ -94,6 +96,7 @@ class GameRun {
     dataFolder_ = freshDataFolder(freshData);
     eng::setDataFolder(dataFolder_);
     game::SaveData::reopen();
+    eng::prefs::reload();
     resetGameStatics();
     eng::EngineConfig config;
     config.headless = true;
@@ -110,6 +113,7 @@ class GameRun {
     game::SaveData::reopen();
     resetGameStatics();
     eng::setDataFolder(previousData_);
+    eng::prefs::reload();
     std::error_code ignored;
     if (!keepData_) std::filesystem::remove_all(dataFolder_, ignored);
   }

@@ -52,7 +52,7 @@ std::vector<std::string> requiredPaths() {
   append(p, "", {"nurseHat", "ribbon", "ribbon 1", "ribbon 2", "ribbon 3", "ribbon 4", "ribbon 5", "ribbon 6",
                  "bigRibbon", "healthMask", "healthMask2", "healthMask3", "Neko01", "Neko02", "Neko03", "Headphone",
                  "Headphone2", "Headphone3", "Headphone4", "Headphone5", "Headphone6", "scarf", "HairBand2",
-                 "FoxEar", "Hairband", "Soldier_helmet", "Coin", "Dollar_bag", "Gold_bar"});
+                 "FoxEar", "Hairband", "hairband", "Soldier_helmet", "Coin", "Dollar_bag", "Gold_bar"});
   // The hand and torso tables (the tray, the cap and the severed head have
   // folders of their own), arming, aiming, swinging, throwing and the rest.
   append(p, "", {"Anbumask", "Anbumask2", "Wand", "Racket", "Flail", "Halberd", "deckbrush", "bow", "TeddyBear",
@@ -82,7 +82,7 @@ std::vector<std::string> requiredPaths() {
                           "drink", "french_fries", "salad"});
   append(p, "", {"Blood", "Eff_Blood_1", "Explosion", "Smoke", "Eff_Fire_Fix", "GunFire", "Bullet", "NPCBullet",
                  "PoliceBullet", "Rocket", "FireBullet", "cartridge", "Effect23", "VenomSpell", "arrow", "fire",
-                 "GlassBreak", "point", "HeartParticle", "Urine"});
+                 "GlassBreak", "point", "HeartParticle", "HeartEffect", "Urine"});
   append(p, "FireWorks/", {"Eff_FireWorks_00_oneShot", "Eff_FireWorks_01_oneShot", "Eff_FireWorks_02_oneShot",
                            "Eff_FireWorks_26_oneShot", "Eff_FireWorks_27_oneShot"});
   append(p, "trump2/", {"Card", "CardPos"});

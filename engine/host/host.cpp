@@ -1,0 +1,95 @@
+#include "engine/host/host.h"
+
+#include <memory>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/window/window_service.h"
+
+namespace eng {
+namespace {
+
+NullHost& nullHost() {
+  static NullHost none;
+  return none;
+}
+
+Host* installed = nullptr;
+
+}  // namespace
+
+Host::~Host() {
+  if (installed == this) installed = nullptr;
+}
+
+void Host::call(std::string_view method) noexcept { call(method, {}, {}, {}); }
+
+void Host::call(std::string_view method, std::string_view objectName, std::string_view callbackName,
+                std::string_view value) noexcept {
+  try {
+    perform(HostCall{std::string(method), std::string(objectName), std::string(callbackName), std::string(value)});
+  } catch (...) {
+    // The game runs on unchanged whatever the host does.
+  }
+}
+
+Host& host() { return installed ? *installed : nullHost(); }
+
+void setHost(Host* h) { installed = h; }
+
+bool deliverToGame(std::string_view objectName, std::string_view method, const std::string& value) {
+  if (!Engine::exists()) return false;
+  SceneObject* target = Engine::current().scene().find(objectName);
+  if (!target) {
+    logWarning("host: no object \"" + std::string(objectName) + "\" for the answer \"" + std::string(method) + "\"");
+    return false;
+  }
+  return target->sendMessage(method, value);
+}
+
+int RecordingHost::count(std::string_view method) const {
+  int n = 0;
+  for (const HostCall& c : calls_)
+    if (c.method == method) ++n;
+  return n;
+}
+
+DesktopHost::DesktopHost(Engine& engine, WindowService* window) : engine_(engine), window_(window) {}
+
+void DesktopHost::perform(const HostCall& call) {
+  if (call.method == "VideoAD") {
+    showVideo("Main", "SkinCallBack");
+  } else if (call.method == "RVideo") {
+    showVideo("RButtonSettings", "RVideo_CallBack");
+  } else if (call.method == "Policy" || call.method == "MoreGame") {
+    logMessage("host: no page on this platform");
+  }
+}
+
+void DesktopHost::showVideo(std::string answerObject, std::string answerMethod) {
+  if (videoShowing()) return;
+  pendingObject_ = std::move(answerObject);
+  pendingMethod_ = std::move(answerMethod);
+  videoEndsAt_ = engine_.time().unscaledTime + kVideoSeconds;
+  if (window_) window_->setFullScreenMessage(kVideoText);
+}
+
+void DesktopHost::pollInput() {
+  // A little slack so that 3 s of 1/60 s frames count as 3 s.
+  if (!videoShowing() || engine_.time().unscaledTime + 1e-6 < videoEndsAt_) return;
+  if (window_) window_->setFullScreenMessage({});
+  const std::string object = std::move(pendingObject_), method = std::move(pendingMethod_);
+  pendingObject_.clear();
+  pendingMethod_.clear();
+  deliverToGame(object, method);
+}
+
+DesktopHost& installDesktopHost(Engine& engine) {
+  DesktopHost* desktop = engine.addService(std::make_unique<DesktopHost>(engine, engine.service<WindowService>()));
+  setHost(desktop);
+  return *desktop;
+}
+
+}  // namespace eng

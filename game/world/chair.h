@@ -1,0 +1,23 @@
+#pragma once
+// chair: a seat the activity routines can reserve. reserveNo holds the
+// roster number of its holder (-1 free: every chair starts free); type is the
+// café kind of the seat (0 orders from the café menu, any other value from
+// the maid-café menu).
+#include "engine/data/fields.h"
+#include "engine/scene/component.h"
+
+namespace game {
+
+class chair : public eng::Behaviour {
+ public:
+  int reserveNo = -1;
+  int type = 0;
+
+  void fields(eng::FieldVisitor& v) override {
+    v("reserveNo", reserveNo);
+    v("type", type);
+  }
+  void onStart() override { reserveNo = -1; }
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/world/world_records.h"
+
+#include "engine/scene/object.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene.h"
+#include "game/manager/main.h"
+#include "game/world/chair.h"
+#include "game/world/house.h"
+#include "game/world/one_room.h"
+
+namespace game {
+
+void house::onStart() {
+  if (eng::SceneObject* o = gameObject().scene().find("/Main")) main = o->getComponent<Main>();
+  first = true;
+}
+
+void registerWorldRecords(eng::ComponentRegistry& registry) {
+  registry.add<chair>("chair");
+  registry.add<OneRoom>("OneRoom");
+  registry.add<house>("house");
+}
+
+}  // namespace game
