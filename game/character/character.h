@@ -149,7 +149,7 @@ class Character : public eng::Behaviour {
   void fields(eng::FieldVisitor& v) override;
 
   // First start-up step (game/character/character_start.cpp) and the
-  // later-issue services it calls: the dispatcher restart
+  // services it calls: the dispatcher restart
   // (game/character/new_goal.cpp), separation (game/character/personal_space.cpp)
   // and the carried-item places (game/body/item_equip.cpp).
   void onStart() override;

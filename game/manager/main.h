@@ -141,7 +141,7 @@ class Main : public eng::Behaviour {
   // Per-kind set-up parts: the delinquents' weapon and the body's mesh and head.
   void giveHandWeapon(Character& c);
   void bindBodyParts(Character& c);
-  // Later-issue services called by the above: setup-menu captions, outline
+  // Services of the menus and the web client called by the above: setup-menu captions, outline
   // and snow (game/ui/settings_apply.cpp), the split-screen layout
   // (game/ui/vr_mode.cpp), the top-menu play choices (game/ui/top_menu_buttons.cpp),
   // loading a slot and the web polling routines (game/services/).

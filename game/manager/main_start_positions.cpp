@@ -9,19 +9,19 @@
 #include "engine/scene/scene.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
+#include "game/world/one_room.h"
 
 namespace game {
 namespace {
 
 void putAt(Character& c, const eng::Vector3& position) { c.transform().setPosition(position); }
 
-// The resident's start spot in its one-room flat, the first flat found.
+// The resident's start spot: the home of the first one-room flat found for it.
 eng::SceneObject* oneRoomHome(eng::Scene& scene, int i) {
   for (const char* wing : {"M", "L", "R"}) {
     eng::SceneObject* flat = scene.find(std::string("/OneRooms/OneRoom") + wing + std::to_string(i));
-    if (!flat) continue;
-    eng::Transform* home = flat->transform().find("home");
-    return home ? &home->gameObject() : flat;
+    auto* room = flat ? flat->getComponent<OneRoom>() : nullptr;
+    if (room) return room->home.get();
   }
   return nullptr;
 }

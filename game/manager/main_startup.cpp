@@ -8,7 +8,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/data/json_record.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,6 +21,7 @@
 #include "game/manager/scene_util.h"
 #include "game/services/installation_ids.h"
 #include "game/services/save_data.h"
+#include "game/world/house.h"
 
 namespace game {
 namespace {
@@ -29,14 +29,6 @@ namespace {
 constexpr std::array<const char*, 10> kPanels = {"TopMenu", "SetupMenu", "Move",       "Game",  "Mission",
                                                  "Kakunin", "SmartPhone", "Chat", "Ghost", "Kuji"};
 constexpr int kCountedLockIcons = 67;
-
-// Gives a town house's doorway record its number; false when the object has none.
-bool numberHouse(eng::SceneObject& object, int no) {
-  for (eng::Component* c : object.getComponents<eng::Component>())
-    if (c->typeName() == "house")
-      return eng::readFieldsJson("{\"no\": " + std::to_string(no) + "}", [c](eng::FieldVisitor& v) { c->fields(v); });
-  return false;
-}
 
 eng::SceneObject* mainCameraObject() {
   eng::Camera* camera = eng::Camera::main();
@@ -243,7 +235,7 @@ void Main::onStart() {
     if (houseNo >= static_cast<int>(myHome.size())) myHome.resize(static_cast<std::size_t>(houseNo) + 1);
     myHome[static_cast<std::size_t>(houseNo)] = house;
     if (auto* r = house->getComponent<eng::MeshRenderer>()) r->enabled = false;
-    if (numberHouse(*house, houseNo)) ++houseNo;
+    if (auto* doorway = house->getComponent<game::house>()) doorway->no = houseNo++;
   }
 
   KakuninMode = 0;

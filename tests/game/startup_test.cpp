@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/render/light.h"
 #include "game/game_fixture.h"
+#include "game/manager/manager_tables.h"
 #include "game/manager/scene_util.h"
 #include "game/services/installation_ids.h"
 #include "game/services/save_data.h"
@@ -104,6 +105,29 @@ TEST(StartUp, TheSameSeedGivesTheSameFirstCast) {
   };
   EXPECT_EQ(names(4), names(4));
   EXPECT_NE(names(4), names(5));
+}
+
+TEST(StartUp, AnIPhoneRunHasNoPollingNoGatedGroupsAndNoGuards) {
+  GameRun run;
+  // The first step found no iPhone; the platform flag is set before the second.
+  Main::iOS = true;
+  run.runFrames(1);
+  Main* main = run.main();
+  EXPECT_FALSE(main->chatRoutine.valid());
+  EXPECT_FALSE(main->ghostRoutine.valid());
+  EXPECT_FALSE(main->cmdRoutine.valid());
+  EXPECT_FALSE(main->env1.chatOnOff);
+  EXPECT_FALSE(Main::BloodOk);
+  EXPECT_FALSE(main->env1.BloodOK2);
+  EXPECT_EQ(run.scene().find("/Items"), nullptr);
+  EXPECT_EQ(run.scene().find("/ShopItems"), nullptr);
+  EXPECT_FALSE(run.find("/Canvas/Game/Button8")->activeSelf());
+  EXPECT_FALSE(run.find("/Canvas/SetupMenu/Button49")->activeSelf());
+  // The Chinese mission texts keep their words.
+  EXPECT_EQ(main->missionJ, game::missionTables().missionJ);
+  run.click("/Canvas/TopMenu/Button12");
+  ASSERT_TRUE(run.runUntil([&] { return main->loadComplete3; }, 3));
+  EXPECT_EQ(Main::ch.size(), 69u);
 }
 
 TEST(StartUp, AClickBeforeTheSecondStepDoesNothing) {
