@@ -55,6 +55,21 @@ Placement placementOf(eng::SceneObject* spot) {
   return {spot->transform().position(), spot->transform().rotation()};
 }
 
+// The row of newcomers at the second spawn point: 0.4 m along x per roster number.
+Placement spawn2Row(eng::SceneObject* spawn2, int r) {
+  Placement at = placementOf(spawn2);
+  at.position.x += 0.4f * static_cast<float>(r);
+  return at;
+}
+
+// A character that could not be created keeps its roster number: its place stays empty.
+void leaveRosterPlaceEmpty(Main& main, int r) {
+  eng::logWarning("spawn: no character for roster number " + std::to_string(r));
+  Main::ch.emplace_back();
+  Main::chcc.emplace_back();
+  main.chIndex = r + 1;
+}
+
 }  // namespace
 
 namespace {
@@ -86,15 +101,14 @@ Character* createCharacter(const std::string& carrierTemplate, const std::string
 
 void Main::spawn(int type) {
   const int r = chIndex;
-  Placement spawn2Row = placementOf(Spawn2.get());
-  spawn2Row.position.x += 0.4f * static_cast<float>(r);
+  const Placement row = spawn2Row(Spawn2.get(), r);
   const eng::SceneObject* point23 = points.size() > 23 ? points[23].get() : nullptr;
   const Placement atPoint23 = placementOf(const_cast<eng::SceneObject*>(point23));
   const std::string carrier = "Tavinel/npc";
 
   Character* c = nullptr;
   switch (static_cast<CharacterType>(type)) {
-    case CharacterType::hairdresser: c = createCharacter(carrier, "Tavinel/m01_h_noRag", spawn2Row); break;
+    case CharacterType::hairdresser: c = createCharacter(carrier, "Tavinel/m01_h_noRag", row); break;
     case CharacterType::guard: c = createCharacter(pf6, "", atPoint23); break;
     case CharacterType::badGirl:
       c = createCharacter(carrier, r == 63 ? "Tavinel/f02_h_noRag" : "Tavinel/f05_h_noRag", atPoint23);
@@ -125,16 +139,12 @@ void Main::spawn(int type) {
         const char* body = maleByRosterRule(r, type) ? "Tavinel/m01_h_noRag"
                            : secondBodyRosterNo(r)   ? "Tavinel/f05_h_noRag"
                                                      : "Tavinel/f02_h_noRag";
-        c = createCharacter(carrier, body, spawn2Row);
+        c = createCharacter(carrier, body, row);
       }
       break;
   }
   if (!c) {
-    // Keep roster numbers and list positions equal: the place stays empty.
-    eng::logWarning("spawn: no character for roster number " + std::to_string(r));
-    ch.emplace_back();
-    chcc.emplace_back();
-    chIndex = r + 1;
+    leaveRosterPlaceEmpty(*this, r);
     return;
   }
 
@@ -162,15 +172,10 @@ void Main::spawn(int type) {
 
 void Main::spawnNoRandom(int type) {
   const int r = chIndex;
-  Placement spawn2Row = placementOf(Spawn2.get());
-  spawn2Row.position.x += 0.4f * static_cast<float>(r);
   Character* c = createCharacter("Tavinel/npc", maleByRosterRule(r, type) ? "Tavinel/m01_h_noRag" : "Tavinel/f02_h_noRag",
-                                 spawn2Row);
+                                 spawn2Row(Spawn2.get(), r));
   if (!c) {
-    eng::logWarning("spawn: no character for roster number " + std::to_string(r));
-    ch.emplace_back();
-    chcc.emplace_back();
-    chIndex = r + 1;
+    leaveRosterPlaceEmpty(*this, r);
     return;
   }
   c->sex = maleByRosterRule(r, type) ? 1 : 0;
