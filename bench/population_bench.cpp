@@ -31,6 +31,7 @@ void PopulationFrames(benchmark::State& state) {
   double worstMs = 0;
   double totalMs = 0;
   int frames = 0;
+  int worstFrame = 0;
   for (auto _ : state) {
     state.PauseTiming();
     game::SaveData::reopen();
@@ -59,8 +60,12 @@ void PopulationFrames(benchmark::State& state) {
     while (!main->loadComplete3 && frames < 120) {
       const auto before = clock::now();
       engine->frame();
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(clock::now() - before).count());
       ++frames;
+      const double ms = std::chrono::duration<double, std::milli>(clock::now() - before).count();
+      if (ms > worst) {
+        worst = ms;
+        worstFrame = frames;
+      }
     }
     totalMs = std::chrono::duration<double, std::milli>(clock::now() - start).count();
     worstMs = worst;
@@ -70,6 +75,7 @@ void PopulationFrames(benchmark::State& state) {
   }
   state.counters["frames"] = frames;
   state.counters["worst_frame_ms"] = worstMs;
+  state.counters["worst_frame"] = worstFrame;  // frames after the click
   state.counters["total_ms"] = totalMs;
   game::Main::ch.clear();
   game::Main::chcc.clear();

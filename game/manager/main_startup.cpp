@@ -260,7 +260,9 @@ void Main::onStart() {
   setCharaStatus(0);
   if (Character* player = rosterCharacter(playerNo)) {
     player->transform().setEulerAngles({0, -100, 0});
-    if (player->hatNo > 0 && player->hatNo <= static_cast<int>(hats.size())) {
+    if (player->hatNo > static_cast<int>(hats.size())) {
+      eng::logWarning("player: no hat number " + std::to_string(player->hatNo) + "; none worn");
+    } else if (player->hatNo > 0) {
       if (eng::SceneObject* hat = instantiateNamed("hats/" + hats[static_cast<std::size_t>(player->hatNo - 1)], {}, {}))
         player->AcceEquip(hat);
     }

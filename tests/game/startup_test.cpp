@@ -96,6 +96,18 @@ TEST(StartUp, SecondRunCountsThePlayAndKeepsTheSavedTag) {
   EXPECT_EQ(second.main()->env1.playCount, 2);
 }
 
+TEST(StartUp, TheInstallationTagDoesNotFollowTheSeed) {
+  auto tag = [] {
+    GameRun run(7);
+    run.runFrames(1);
+    return run.main()->env1.uniqueStr;
+  };
+  const std::string first = tag();
+  const std::string second = tag();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_NE(first, second);  // equal by chance once in 238,328 pairs
+}
+
 TEST(StartUp, TheSameSeedGivesTheSameFirstCast) {
   auto names = [](std::uint32_t seed) {
     GameRun run(seed);
