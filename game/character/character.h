@@ -179,6 +179,25 @@ class Character : public eng::Behaviour {
   void restoreRagDoll(int no2, bool flag, bool flag2);
   void AcceEquip(eng::SceneObject* ob);
 
+  // Kind changes and the saved-state stack (game/character/character_kinds.cpp)
+  // The zombie kind a character of kind `kind` turns into: 45 -> 52, 47 -> 53,
+  // 46 -> 57, 48 -> 55, 49 -> 56, every other human kind -> 51; a zombie kind
+  // stays as it is.
+  static int zombieKindOf(int kind);
+  // The human kind a cured zombie of kind `kind` gets back: the mapping above
+  // in reverse; 51 by roster number (below Main::TeacherStartNo 0, then 1 for
+  // the class teachers, 2, 3, 4, 40, 41 for the next five, 64 -> 5,
+  // 67 -> 44; any other roster number stays 51); 50 and 54 are never cured
+  // and human kinds stay as they are.
+  static int curedKindOf(int kind, int rosterNo);
+  // Conversations keep the activity they interrupt: pushTalk stores `state`
+  // at stackPoint and advances it, popTalk steps back and restores it.
+  // stackPoint stays within 0..kStateStackSize-1 (a full stack overwrites
+  // its last entry, an empty one restores entry 0). The player's body keeps
+  // no stack unless autopilot (Main::Auto) drives it.
+  void pushTalk();
+  void popTalk();
+
   // Identity and kind
   int type = 0;  // a CharacterType code
   int no = 0;

@@ -1,8 +1,11 @@
 #include "game/services/env_data.h"
 
+#include "game/manager/main.h"
 #include "game/services/loaded_ranges.h"
 
 namespace game {
+
+envData::envData() { Main::BloodOk = false; }
 
 void envData::fields(eng::FieldVisitor& v) {
   v("uuid", uuid);

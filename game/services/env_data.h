@@ -2,9 +2,9 @@
 // envData: the settings and the player's own look and profile, saved under
 // "env1". Field order is the order of the stored text and must not change.
 //
-// Creating one draws a fresh installation identifier for `uuid`. The manager
-// also clears its blood flag whenever it creates one and sets it again from
-// the record it read; the record itself does not reach into the manager.
+// Creating one draws a fresh installation identifier for `uuid` and clears
+// the manager's blood flag (Main::BloodOk); the manager sets the flag again
+// from the record right after reading it. Copies leave the flag alone.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,6 +16,8 @@
 namespace game {
 
 struct envData {
+  envData();
+
   std::string uuid = makeInstallationId();
   int axis = 0;  // pad layout: 0 "Xbox", 1 "PS4"
   bool BloodOK = false;
