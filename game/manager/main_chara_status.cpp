@@ -17,12 +17,26 @@ using Kind = CharacterType;
 
 bool is(const Character& c, Kind kind) { return c.type == static_cast<int>(kind); }
 
-void commonNeeds(Character& c, float urineMax, float hpLow, float hpHigh) {
+// Students, teachers and the clerk: hunger 0-30, need of the toilet 0-75, health 50-100.
+void commonNeeds(Character& c) {
   eng::Random& random = eng::gameRandom();
   c.hungry = random.range(0.0f, 30.0f);
-  c.urine = random.range(0.0f, urineMax);
+  c.urine = random.range(0.0f, 75.0f);
+  c.hp = random.range(50.0f, 100.0f);
+  c.hpMax = c.hp;
+}
+
+// The special kinds: sex, health drawn first, money, then hunger 0-30 and need
+// of the toilet 0-50; height 1.
+void specialKindBasics(Character& c, int sex, float hpLow, float hpHigh, int money) {
+  eng::Random& random = eng::gameRandom();
+  c.sex = sex;
   c.hp = random.range(hpLow, hpHigh);
   c.hpMax = c.hp;
+  c.money = money;
+  c.hungry = random.range(0.0f, 30.0f);
+  c.urine = random.range(0.0f, 50.0f);
+  c.height = 1;
 }
 
 void scaleBody(Character& c) { c.transform().setLocalScale({c.height, c.height, c.height}); }
@@ -121,7 +135,7 @@ void Main::setCharaStatus(int startNo) {
           scaleBody(c);
         }
         placeStudentChair(r);
-        commonNeeds(c, 75, 50, 100);
+        commonNeeds(c);
         c.money = 1000;
         break;
       }
@@ -136,7 +150,7 @@ void Main::setCharaStatus(int startNo) {
         c.cosNo = 2;
         c.inteli = 30;
         c.height = 1.05f;
-        commonNeeds(c, 75, 50, 100);
+        commonNeeds(c);
         c.money = 2000;
         scaleBody(c);
         break;
@@ -188,13 +202,7 @@ void Main::setCharaStatus(int startNo) {
         break;
       }
       case Kind::guard: {
-        c.sex = 0;
-        c.hp = random.range(100.0f, 200.0f);
-        c.hpMax = c.hp;
-        c.money = 500;
-        c.hungry = random.range(0.0f, 30.0f);
-        c.urine = random.range(0.0f, 50.0f);
-        c.height = 1;
+        specialKindBasics(c, 0, 100, 200, 500);
         c.model = 3;
         c.hairColor = random.range(0, 11);
         c.hairNo = random.range(18, 33);
@@ -207,10 +215,7 @@ void Main::setCharaStatus(int startNo) {
         break;
       }
       case Kind::badGirl: {
-        c.sex = 0;
-        commonNeeds(c, 50, 200, 300);
-        c.money = 500;
-        c.height = 1;
+        specialKindBasics(c, 0, 200, 300, 500);
         c.hairNo = r == 63 ? 26 : 34;
         c.cosNo = r == 63 ? 41 : 37;
         c.hairColor = r == 63 ? 0 : 11;
@@ -219,10 +224,7 @@ void Main::setCharaStatus(int startNo) {
         break;
       }
       case Kind::maid: {
-        c.sex = 0;
-        commonNeeds(c, 50, 50, 100);
-        c.money = 500;
-        c.height = 1;
+        specialKindBasics(c, 0, 50, 100, 500);
         c.model = 2;
         c.cosNo = r == 66 ? 1 : r == 60 ? 2 : r == 68 ? 3 : 0;
         c.hairNo = r == 66 ? 26 : r == 60 ? 25 : r == 68 ? 36 : 23;
@@ -235,18 +237,12 @@ void Main::setCharaStatus(int startNo) {
         break;
       }
       case Kind::badBoy: {
-        c.height = 1;
-        c.sex = 1;
-        commonNeeds(c, 50, 200, 300);
-        c.money = 500;
+        specialKindBasics(c, 1, 200, 300, 500);
         giveHandWeapon(c);
         break;
       }
       case Kind::shrineMaiden: {
-        c.sex = 0;
-        commonNeeds(c, 50, 100, 200);
-        c.money = 1000;
-        c.height = 1;
+        specialKindBasics(c, 0, 100, 200, 1000);
         break;
       }
       case Kind::zombie: {
