@@ -7,13 +7,6 @@
 
 namespace game {
 
-std::string withoutClone(const std::string& name) {
-  static const std::string suffix = "(Clone)";
-  if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-    return name.substr(0, name.size() - suffix.size());
-  return name;
-}
-
 eng::SceneObject* placeTemplate(eng::Scene& scene, const std::string& path, eng::Transform* parent) {
   eng::SceneObject* o = scene.instantiate(path, parent);
   if (!o) return nullptr;
@@ -43,11 +36,6 @@ Main* managerOf(Character& character) {
   if (!character.main)
     if (eng::SceneObject* o = character.gameObject().scene().findAnyPath("/Main")) character.main = o->getComponent<Main>();
   return character.main.get();
-}
-
-Character* rosterRecord(int no) {
-  if (no < 0 || no >= static_cast<int>(Main::chcc.size())) return nullptr;
-  return Main::chcc[static_cast<std::size_t>(no)].get();
 }
 
 eng::SceneObject* rosterBody(int no) {

@@ -9,6 +9,7 @@
 #include "engine/scene/handle.h"
 #include "engine/data/fields.h"
 #include "engine/scene/object.h"
+#include "game/manager/scene_util.h"
 
 namespace game {
 
@@ -26,7 +27,6 @@ T* partOf(const eng::ObjectRef& ref) {
 // name, at local position zero with no rotation; nullptr (the scene logs)
 // when there is no such template.
 eng::SceneObject* placeTemplate(eng::Scene& scene, const std::string& path, eng::Transform* parent);
-std::string withoutClone(const std::string& name);
 
 // Entry `index` of an asset array, the index brought into the array with one
 // log line naming `what` when it lies outside; "" for an empty array.
@@ -35,8 +35,7 @@ const std::string& clampedEntry(const std::vector<std::string>& entries, int ind
 // The manager of a character, found by "/Main" once and kept.
 Main* managerOf(Character& character);
 
-// The roster's record and body at `no`, or nullptr.
-Character* rosterRecord(int no);
+// The roster's body at `no`, or nullptr (its record: Main::rosterCharacter).
 eng::SceneObject* rosterBody(int no);
 
 }  // namespace game

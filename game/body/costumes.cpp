@@ -113,11 +113,11 @@ void Main::costumeEyeChange2(Character* ob, int cosNo, int eyeColor, int) {
 }
 
 void Main::costumeEyeChange(int no, int cosNo, int eyeColor, int LOD) {
-  costumeEyeChange2(rosterRecord(no), cosNo, eyeColor, LOD);
+  costumeEyeChange2(Main::rosterCharacter(no), cosNo, eyeColor, LOD);
 }
 
 bool Character::isUniform(int no2) const {
-  const Character* c = rosterRecord(no2);
+  const Character* c = Main::rosterCharacter(no2);
   if (!c) return false;
   const int k = c->type;
   const int n = c->cosNo;

@@ -69,7 +69,7 @@ const std::vector<std::string>* femaleHairSet(const Main& m, int style) {
 }  // namespace
 
 void Main::setupHair(int no, int hairNo, bool reverse, int hairColor, int eyeColor, int megane, int cosNo) {
-  Character* c = rosterRecord(no);
+  Character* c = Main::rosterCharacter(no);
   eng::SceneObject* body = rosterBody(no);
   if (!c || !body) return;
   const int k = c->type;
@@ -216,7 +216,7 @@ eng::Routine Main::ChangeElements(float delay) {
 }
 
 void Character::setEyebrow(int no2, float) {
-  Character* r = rosterRecord(no2);
+  Character* r = Main::rosterCharacter(no2);
   if (!r) return;
   for (eng::ObjectRef* brow : {&r->eyebrow_left, &r->eyebrow_right})
     if (eng::SceneObject* o = brow->get()) o->transform().rotate(eng::Vector3{0, 0, 1}, 3.0f, eng::Space::Self);

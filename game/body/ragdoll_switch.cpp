@@ -103,7 +103,7 @@ void switchInPlace(Character& r, int no2, bool flag, bool flag2) {
 }  // namespace
 
 void Character::restoreRagDoll(int no2, bool flag, bool flag2) {
-  Character* rp = rosterRecord(no2);
+  Character* rp = Main::rosterCharacter(no2);
   eng::SceneObject* c = rosterBody(no2);
   if (!rp || !c) return;
   Character& r = *rp;
@@ -238,7 +238,7 @@ void Character::restoreRagDoll(int no2, bool flag, bool flag2) {
 
 void Character::restoreRagDoll2(int no2, bool flag, bool flag2) {
   eng::SceneObject* c = rosterBody(no2);
-  Character* rp = rosterRecord(no2);
+  Character* rp = Main::rosterCharacter(no2);
   if (!rp || !c) return;
   if (auto* own = c->getComponent<eng::Rigidbody>()) own->setKinematic(flag);
   setCoreBone(*rp, FindDeep(c, "joint_HipMaster"), flag, flag2, false);
@@ -251,7 +251,7 @@ void Character::restoreRagDoll2(int no2, bool flag, bool flag2) {
 
 void Character::restoreRagDoll3(int no2, bool flag, bool flag2) {
   eng::SceneObject* c = rosterBody(no2);
-  Character* rp = rosterRecord(no2);
+  Character* rp = Main::rosterCharacter(no2);
   if (!rp || !c) return;
   if (auto* own = c->getComponent<eng::Rigidbody>()) own->setKinematic(flag);
   setCoreBone(*rp, FindDeep2(c, "Root_M"), flag, flag2, true);

@@ -224,7 +224,7 @@ void wearAccessory(Character& r, eng::SceneObject* body, const std::string& path
 
 void Character::setupNPC(int no2, bool flag) {
   if (no2 == 2) return;
-  Character* rp = rosterRecord(no2);
+  Character* rp = Main::rosterCharacter(no2);
   eng::SceneObject* body = rosterBody(no2);
   if (!rp || !body) return;
   Character& r = *rp;
@@ -333,7 +333,7 @@ void Character::setupNPC(int no2, bool flag) {
 }
 
 void Character::setupNPC2(int no2, bool) {
-  Character* rp = rosterRecord(no2);
+  Character* rp = Main::rosterCharacter(no2);
   eng::SceneObject* body = rosterBody(no2);
   if (!rp || !body) return;
   Character& r = *rp;

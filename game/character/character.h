@@ -150,6 +150,20 @@ class Character : public eng::Behaviour {
 
   void fields(eng::FieldVisitor& v) override;
 
+  // First start-up step (game/character/character_start.cpp) and the
+  // services it calls: the dispatcher restart
+  // (game/character/new_goal.cpp), separation (game/character/personal_space.cpp)
+  // and the carried-item places (game/body/item_equip.cpp).
+  void onStart() override;
+  // The player's HUD, balloon, rig, locker and vehicles.
+  void wirePlayer();
+  void newGoal();
+  void personalSpace();
+  void itemEquipRightHand(eng::SceneObject* ob);
+  void itemEquipTorso(eng::SceneObject* ob);
+  void playerRightHandSetJoint();
+
+
   // Kind changes and the saved-state stack (game/character/character_kinds.cpp)
   // The zombie kind a character of kind `kind` turns into: 45 -> 52, 47 -> 53,
   // 46 -> 57, 48 -> 55, 49 -> 56, every other human kind -> 51; a zombie kind

@@ -36,6 +36,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/math/vector.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -127,7 +128,6 @@ class Main : public eng::Behaviour {
   void bindCanvasButtons();
   void AdUpdate();
   // A clip played once on the manager's main audio source.
-  void playManagerSound(const std::string& clip);
   // The per-group cases of the dispatcher.
   void hudButtonClick(int b);
   void topMenuButtonClick(int b);
@@ -167,6 +167,63 @@ class Main : public eng::Behaviour {
   static Character* rosterCharacter(int no);
   float appTime = 0;
   bool isAdOK = false;
+  // Start-up, population, play start, per-kind set-up, start positions and
+  // manager utilities (game/manager/main_startup.cpp, main_spawn.cpp,
+  // main_play_start.cpp, main_chara_status.cpp, main_start_positions.cpp,
+  // main_utilities.cpp)
+  void onCreate() override;
+  void onStart() override;
+  void onQuit() override;
+  // Creates the character with roster number chIndex of a kind and counts on.
+  void spawn(int type);
+  // The same without a drawn name (principal and nurse).
+  void spawnNoRandom(int type);
+  // studentChair rebuilt from the classroom chairs of the existing students.
+  void setStudentChairs();
+  // The population routine, not started: one stage per frame.
+  eng::Routine StartSpawns();
+  void afterLookingAd();
+  void gameInit();
+  std::string getUniqueStr();
+  void setCharaStatus(int startNo);
+  void setStartPos(int type, int i);
+  // Offset from ob to a spot within `dis` (each axis) in straight view of it; zero when 20 tries are blocked.
+  eng::Vector3 getStartPos(eng::SceneObject* ob, float dis);
+  eng::SceneObject* getMyDesk(int no);
+  void SetDeskChair(eng::SceneObject* anchor, int no2);
+  void SetTeacherDesk(eng::SceneObject* anchor);
+  void playSound(const std::string& au);
+  void playBGM(const std::string& au);
+  // A money prop 1-2 m above pos: small up to 50 cents, middle up to 90, else large.
+  void dropCoin(float value, eng::Vector3 pos);
+  void LightOn();
+  void LightOff();
+  bool isAnime(const std::string& name);
+  // Stage 5 of the population routine and its parts.
+  void finishPopulation();
+  void applyRosterTables();
+  void giveSchoolBag(Character& c);
+  void placeSeaAnimals();
+  // studentChair[r] = the classroom chair of student r ("studentChairAdd failed" when missing).
+  void placeStudentChair(int r);
+  // Per-kind set-up parts: the delinquents' weapon and the body's mesh and head.
+  void giveHandWeapon(Character& c);
+  void bindBodyParts(Character& c);
+  // Services of the menus and the web client called by the above: setup-menu captions, outline
+  // and snow (game/ui/settings_apply.cpp), the split-screen layout
+  // (game/ui/vr_mode.cpp), the top-menu play choices (game/ui/top_menu_buttons.cpp),
+  // loading a slot and the web polling routines (game/services/).
+  void setButton();
+  void setOutline();
+  void setSnow(float amount);
+  void setVRmode();
+  void playLoad(int no);
+  eng::Routine ChatUpdate();
+  eng::Routine UserUpdate();
+  eng::Routine CmdUpdate();
+  static inline bool isDebug = false;
+  float safeTimer = 0;
+
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;

@@ -34,7 +34,10 @@ void Character::SetActive(const eng::ObjectRef& parent, const std::string& name,
 }
 
 Character* Main::rosterCharacter(int no) {
-  if (no < 0 || no >= static_cast<int>(chcc.size())) return nullptr;
+  // A destroyed character leaves its place in both lists empty.
+  if (no < 0 || no >= static_cast<int>(chcc.size()) || no >= static_cast<int>(ch.size()) ||
+      !ch[static_cast<std::size_t>(no)])
+    return nullptr;
   return chcc[static_cast<std::size_t>(no)].get();
 }
 

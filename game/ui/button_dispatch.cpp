@@ -57,7 +57,7 @@ void Main::onButtonClick(int a, int b) {
     return;
   }
 
-  auto clickSound = [this] { playManagerSound(se22); };
+  auto clickSound = [this] { playSound(se22); };
   switch (a) {
     case topMenu:
       if (b != kTurnLeftButton && b != kTurnRightButton) clickSound();
@@ -97,10 +97,6 @@ void Main::onButtonClick(int a, int b) {
     case warp: warpButtonClick(b); break;
     default: break;
   }
-}
-
-void Main::playManagerSound(const std::string& clip) {
-  if (auto* source = dynamic_cast<eng::AudioSource*>(audioSource.get())) source->playOneShot(clip);
 }
 
 void Main::allWindowFalse() {

@@ -2,8 +2,7 @@
 
 namespace game {
 
-// The HUD buttons (group 0) and the top menu's buttons (group 1).
+// The HUD buttons (group 0).
 void Main::hudButtonClick(int) {}
-void Main::topMenuButtonClick(int) {}
 
 }  // namespace game

@@ -102,7 +102,7 @@ void Main::setMissionLang() {
 
 void Main::SetMissionComplete(int n) {
   if (Auto || n < 0 || n >= kMissionCount || mis1.locked[static_cast<std::size_t>(n)] != 0) return;
-  playManagerSound(se29);
+  playSound(se29);
   mis1.locked[static_cast<std::size_t>(n)] = 1;
   if (static_cast<std::size_t>(n) < mission.size()) setRowText(mission[static_cast<std::size_t>(n)], missionRowText(n));
   const auto at = static_cast<std::size_t>(3 * n);
@@ -127,7 +127,7 @@ void Main::GetMissionReward() {
   int n = 0;
   while (n < rows && mis1.locked[static_cast<std::size_t>(n)] != 1) ++n;
   if (n >= rows) return;
-  playManagerSound(se29);
+  playSound(se29);
   mis1.locked[static_cast<std::size_t>(n)] = 2;
   if (static_cast<std::size_t>(n) < mission.size()) setRowText(mission[static_cast<std::size_t>(n)], missionRowText(n));
 

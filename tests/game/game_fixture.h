@@ -65,18 +65,24 @@ inline void resetGameStatics() {
   Main::speed2 = 1.0f;
   Main::speed3 = 1.0f;
   Main::speed4 = 1.0f;
+  Main::isDebug = false;
+  Main::studentChair.clear();
+  Main::shopperNo = Main::shopperNo2 = Main::nurseNo = -1;
+  Main::FreeSeats.fill(-1);
+  Main::sittingSeat.fill(-1);
+  Main::Toilet01 = Main::Toilet02 = -1;
 }
 
 // A fresh data folder for the running test, its navigation cache linked to
 // the build tree's shared one.
-inline std::filesystem::path freshDataFolder() {
+inline std::filesystem::path freshDataFolder(bool wipe = true) {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
   for (char& c : name)
     if (c == '/') c = '_';
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "game_run" / name;
   std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  if (wipe) std::filesystem::remove_all(folder, ignored);
   std::filesystem::create_directories(folder);
   const std::filesystem::path shared = std::filesystem::absolute(CAMPUS_TEST_NAVCACHE);
   std::filesystem::create_directories(shared);
@@ -86,9 +92,11 @@ inline std::filesystem::path freshDataFolder() {
 
 class GameRun {
  public:
-  explicit GameRun(std::uint32_t seed = 1, float fps = 60, const std::string& scene = "School")
+  // `freshData` false starts in the data folder a previous run of this test
+  // kept (keepData), as a second start of the game on the same device.
+  explicit GameRun(std::uint32_t seed = 1, float fps = 60, const std::string& scene = "School", bool freshData = true)
       : previousData_(eng::dataFolder()) {
-    dataFolder_ = freshDataFolder();
+    dataFolder_ = freshDataFolder(freshData);
     eng::setDataFolder(dataFolder_);
     game::SaveData::reopen();
     eng::prefs::reload();
@@ -110,8 +118,10 @@ class GameRun {
     eng::setDataFolder(previousData_);
     eng::prefs::reload();
     std::error_code ignored;
-    std::filesystem::remove_all(dataFolder_, ignored);
+    if (!keepData_) std::filesystem::remove_all(dataFolder_, ignored);
   }
+  // Leaves the saves of this run for the next GameRun of the test.
+  void keepData() { keepData_ = true; }
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
@@ -197,6 +207,7 @@ class GameRun {
   std::filesystem::path dataFolder_;
   std::unique_ptr<eng::Engine> engine_;
   bool loaded_ = false;
+  bool keepData_ = false;
 };
 
 }  // namespace game_test

@@ -41,7 +41,7 @@ TEST(GameFixture, PlacesABodyInTheRosterAsTheSpawnerDoes) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(run.character(5), c);
   EXPECT_EQ(game::Main::ch.size(), 6u);
-  EXPECT_EQ(game::Main::ch[0].get(), nullptr);
+  EXPECT_EQ(game::Main::ch[3].get(), nullptr);  // 0-2 are the start-up cast
   EXPECT_EQ(c->gameObject().name(), "npc");
   ASSERT_NE(c->mecanim.get(), nullptr);
   EXPECT_EQ(c->mecanim->name(), "f02_h_noRag");

@@ -1,0 +1,35 @@
+#pragma once
+// Small scene helpers of the game's start-up code.
+#include <string>
+#include <string_view>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace eng {
+class SceneObject;
+class Transform;
+}  // namespace eng
+
+namespace game {
+
+// The name without a trailing "(Clone)".
+std::string withoutClone(const std::string& name);
+
+// A copy of a template, "(Clone)" taken off its name; nullptr when the
+// template is missing (the scene logs "template not found").
+eng::SceneObject* instantiateNamed(std::string_view templatePath, const eng::Vector3& position,
+                                   const eng::Quaternion& rotation, eng::Transform* parent = nullptr);
+
+// The active object at a path, or nullptr with the log line "missing scene object: PATH".
+eng::SceneObject* findRequired(std::string_view path);
+
+// The first or second component of type T on the object, or nullptr.
+template <class T, class O>
+T* componentAt(O* object, std::size_t index = 0) {
+  if (!object) return nullptr;
+  auto all = object->template getComponents<T>();
+  return index < all.size() ? all[index] : nullptr;
+}
+
+}  // namespace game
