@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/attached_list.h"
 #include "engine/render/decal_set.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -40,8 +38,6 @@ bool boxInFrustum(const Frustum& f, const Bounds& b) {
   return true;
 }
 
-bool inScene(const Component& c, const Scene& scene) { return &c.gameObject().scene() == &scene; }
-
 Screen& defaultScreen() {
   static Screen screen;
   return screen;
@@ -56,18 +52,25 @@ Screen& screenFor(const Scene& scene) {
 
 Screen& currentScreen() { return Engine::exists() ? screenFor(Engine::current().scene()) : defaultScreen(); }
 
-std::vector<RenderCamera> RenderSystem::setUpCameras() const {
-  std::vector<Camera*> cameras = Camera::allCameras(engine_.scene());
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  if (cameras.size() > static_cast<std::size_t>(RenderCamera::kMaxCameras)) {
+void RenderSystem::setUpCameras() {
+  cameras_.clear();
+  engine_.scene().componentList<Camera>().forEach([&](Camera& c) {
+    if (c.drawable()) cameras_.push_back(&c);
+  });
+  // Increasing depth, ties in scene order (an insertion sort: stable, and no
+  // buffer to allocate).
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
+  if (cameras_.size() > static_cast<std::size_t>(RenderCamera::kMaxCameras)) {
     static bool said = false;
     if (!said) logWarning("render: more than 32 cameras; the deepest are not drawn");
     said = true;
-    cameras.resize(RenderCamera::kMaxCameras);
+    cameras_.resize(RenderCamera::kMaxCameras);
   }
-  std::vector<RenderCamera> out;
-  out.reserve(cameras.size());
-  for (const Camera* c : cameras) {
+  renderCameras_.clear();
+  frusta_.clear();
+  for (const Camera* c : cameras_) {
     RenderCamera rc{};
     rc.camera = c;
     rc.position = c->transform().position();
@@ -80,60 +83,56 @@ std::vector<RenderCamera> RenderSystem::setUpCameras() const {
     rc.backgroundColor = c->backgroundColor;
     rc.depth = c->depth;
     rc.cullingMask = c->cullingMask;
-    out.push_back(rc);
+    renderCameras_.push_back(rc);
+    frusta_.push_back(frustumOf(rc.viewProjection));
   }
-  return out;
 }
 
 void RenderSystem::draw() {
   Scene& scene = engine_.scene();
-  const std::vector<Renderer*> renderers = [&] {
-    std::vector<Renderer*> mine;
-    for (Renderer* r : AttachedList<Renderer>::instance().items())
-      if (inScene(*r, scene)) mine.push_back(r);
-    return mine;
-  }();
 
   // 1. simulation
   const float dt = engine_.time().deltaTime;
   const double now = engine_.time().time;
-  for (Renderer* r : renderers) {
-    if (r->destroyPending() || !r->gameObject().activeInHierarchy()) continue;
-    if (auto* p = dynamic_cast<ParticleSystem*>(r))
+  scene.componentList<Renderer, SteppedRenderers>().forEach([&](Renderer& r) {
+    if (r.destroyPending() || !r.gameObject().activeInHierarchy()) return;
+    if (auto* p = dynamic_cast<ParticleSystem*>(&r))
       p->simulate(dt);
-    else if (auto* t = dynamic_cast<TrailRenderer*>(r))
+    else if (auto* t = dynamic_cast<TrailRenderer*>(&r))
       t->step(now);
-  }
+  });
 
   // 2. cameras
-  std::vector<RenderCamera> cameras = setUpCameras();
-  std::vector<Frustum> frusta;
-  frusta.reserve(cameras.size());
-  for (const RenderCamera& c : cameras) frusta.push_back(frustumOf(c.viewProjection));
+  setUpCameras();
 
   // 3. visibility
-  std::vector<SceneObject*> visibleObjects;
-  std::unordered_set<const SceneObject*> seen;
+  static std::uint64_t passes = 0;
+  const std::uint64_t pass = ++passes;
+  visibleObjects_.clear();
   visibleCount_ = 0;
-  for (Renderer* r : renderers) {
+  scene.componentList<Renderer>().forEach([&](Renderer& r) {
     std::uint32_t mask = 0;
-    if (r->drawable() && r->hasContent()) {
-      const Bounds b = r->worldBounds();
-      const std::uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
-      for (std::size_t i = 0; i < cameras.size(); ++i)
-        if ((cameras[i].cullingMask & layerBit) && boxInFrustum(frusta[i], b)) mask |= 1u << i;
+    Bounds b;
+    if (r.drawable() && r.visibilityBounds(b)) {
+      const std::uint32_t layerBit = 1u << (r.gameObject().layer() & 31);
+      for (std::size_t i = 0; i < renderCameras_.size(); ++i)
+        if ((renderCameras_[i].cullingMask & layerBit) && boxInFrustum(frusta_[i], b)) mask |= 1u << i;
     }
-    r->cameraMask_ = mask;
-    if (!mask) continue;
+    r.cameraMask_ = mask;
+    if (!mask) return;
     ++visibleCount_;
-    if (seen.insert(&r->gameObject()).second) visibleObjects.push_back(&r->gameObject());
-  }
+    SceneObject& o = r.gameObject();
+    if (o.willDrawPass != pass) {
+      o.willDrawPass = pass;
+      visibleObjects_.push_back(&o);
+    }
+  });
 
   // 4. the hooks
-  scene.stepWillDraw(visibleObjects);
+  scene.stepWillDraw(visibleObjects_);
 
   // 5. the window
-  if (backend_) backend_->drawFrame(buildFrame(std::move(cameras)));
+  if (backend_) backend_->drawFrame(buildFrame(renderCameras_));
 }
 
 RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
@@ -144,8 +143,9 @@ RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
   frame.screenHeight = screen_.height();
   frame.cameras = std::move(cameras);
 
-  for (Renderer* r : AttachedList<Renderer>::instance().items()) {
-    if (!inScene(*r, scene) || !r->isVisible() || !r->drawable()) continue;
+  for (const auto& entry : scene.componentList<Renderer>().entries()) {
+    const Renderer* r = entry.item;
+    if (!r || !r->isVisible() || !r->drawable()) continue;
     const std::uint32_t mask = r->visibleCameraMask();
     const Matrix4x4 toWorld = r->transform().localToWorldMatrix();
     if (auto* m = dynamic_cast<const MeshRenderer*>(r)) {
@@ -172,8 +172,9 @@ RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
     }
   }
 
-  for (const DecalSet* set : AttachedList<DecalSet>::instance().items()) {
-    if (!inScene(*set, scene) || set->decals().empty() || set->destroyPending()) continue;
+  for (const auto& entry : scene.componentList<DecalSet>().entries()) {
+    const DecalSet* set = entry.item;
+    if (!set || set->decals().empty() || set->destroyPending()) continue;
     const SceneObject* o = &set->gameObject();
     if (!o->activeInHierarchy()) continue;
     std::uint32_t mask = 0;

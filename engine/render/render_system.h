@@ -16,6 +16,7 @@
 //      backend->drawFrame(frame). Renderers that onWillDraw disabled are left
 //      out of the snapshot.
 // The backend is not owned; clear it with setBackend(nullptr) before it dies.
+#include <array>
 #include <vector>
 
 #include "engine/app/service.h"
@@ -24,6 +25,7 @@
 
 namespace eng {
 
+class Camera;
 class Engine;
 class Scene;
 class SceneObject;
@@ -42,10 +44,16 @@ class RenderSystem : public EngineService {
   int visibleRendererCount() const { return visibleCount_; }
 
  private:
-  std::vector<RenderCamera> setUpCameras() const;
+  // Fills cameras_, renderCameras_ and frusta_ for this frame.
+  void setUpCameras();
   RenderFrame buildFrame(std::vector<RenderCamera> cameras) const;
 
   Engine& engine_;
+  // Reused every frame, so that drawing allocates nothing once warm.
+  std::vector<Camera*> cameras_;
+  std::vector<RenderCamera> renderCameras_;
+  std::vector<std::array<Vector4, 6>> frusta_;
+  std::vector<SceneObject*> visibleObjects_;
   RenderBackend* backend_ = nullptr;
   Screen screen_;
   int visibleCount_ = 0;

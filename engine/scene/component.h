@@ -65,11 +65,16 @@ class Component : public Handled {
 
   bool destroyPending() const { return destroyPending_; }
 
+  // This component as a behaviour, or nullptr (cheaper than a dynamic_cast in
+  // per-frame passes).
+  virtual Behaviour* asBehaviour() { return nullptr; }
+
  private:
   friend class SceneObject;
   friend class Scene;
   SceneObject* object_ = nullptr;
   bool destroyPending_ = false;
+  bool detached_ = false;  // onDetach has run
 };
 
 class Behaviour : public Component {
@@ -120,6 +125,8 @@ class Behaviour : public Component {
 
   bool created() const { return created_; }
   bool started() const { return started_; }
+
+  Behaviour* asBehaviour() final { return this; }
 
  private:
   friend class SceneObject;

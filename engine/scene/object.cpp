@@ -231,10 +231,21 @@ void Transform::detachChildren() {
 
 // ---- SceneObject ----
 
+std::uint64_t SceneObject::nextComponentStamp() {
+  static std::uint64_t stamp = 1;
+  return ++stamp;
+}
+
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  for (auto& c : components_) c->onDetach();
+  // The scene detaches every component before it frees an object; this only
+  // catches an object freed some other way.
+  for (auto& c : components_)
+    if (!c->detached_) {
+      c->detached_ = true;
+      c->onDetach();
+    }
   components_.clear();
 }
 
@@ -256,7 +267,7 @@ void SceneObject::refreshActive(bool parentActive) {
         Component* c = components_[i].get();
         if (c->destroyPending()) continue;
         c->onObjectActiveChanged(now);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (Behaviour* b = c->asBehaviour()) {
           if (now)
             scene_.behaviourBecameActive(*b);
           else
@@ -275,8 +286,10 @@ Component* SceneObject::attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  componentStamp_ = nextComponentStamp();
   raw->onAttach();
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  if (Behaviour* b = raw->asBehaviour()) {
+    ++behaviourCount_;
     scene_.registerBehaviour(*b);
     if (!scene_.loading() && activeInHierarchy_) scene_.behaviourBecameActive(*b);
   } else if (!scene_.loading() && activeInHierarchy_) {

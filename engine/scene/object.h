@@ -214,6 +214,14 @@ class SceneObject : public Handled {
   bool sendMessage(std::string_view method, const std::string& argument = {});
 
   bool destroyPending() const { return destroyPending_; }
+  // Changes whenever a component is added to or removed from this object
+  // (never 0), so a component may keep a look-up of a sibling until then.
+  std::uint64_t componentStamp() const { return componentStamp_; }
+  // How many behaviours it carries (a pass that serves behaviours skips the rest).
+  int behaviourCount() const { return behaviourCount_; }
+  // Engine-internal: the render service marks each object it lists for
+  // onWillDraw with the frame's pass number, so that it lists it once.
+  std::uint64_t willDrawPass = 0;
   // Recomputes activeInHierarchy from the parent (the loader, after placing a copy).
   void refreshActiveFromParent() {
     const Transform* p = transform_.parent();
@@ -224,6 +232,7 @@ class SceneObject : public Handled {
   friend class Scene;
   friend class Transform;
   Component* attach(std::unique_ptr<Component> component);
+  static std::uint64_t nextComponentStamp();
   void refreshActive(bool parentActive);
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -242,6 +251,8 @@ class SceneObject : public Handled {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool createdCalled_ = false;  // the object's behaviours have had onCreate
+  int behaviourCount_ = 0;
+  std::uint64_t componentStamp_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
