@@ -249,6 +249,9 @@ struct PhysicsWorld::Impl {
   bool refilterAll = false;
   bool bodiesNeedUpdate = false;  // some body's massDirty or vehicleDirty is set
   std::uint64_t hierarchyStamp = 0;
+  // The transform and layer stamps the last full pose pass saw.
+  std::uint64_t syncedPoseStamp = 0;
+  std::uint64_t syncedLayerStamp = static_cast<std::uint64_t>(-1);
   float stepSeconds = 0.02f;
 
   // Shared meshes by name, built once (a name not found is looked up again

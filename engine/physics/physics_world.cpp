@@ -1013,9 +1013,15 @@ void PhysicsWorld::Impl::syncColliderPose(ColliderRecord& r, bool force) {
 }
 
 void PhysicsWorld::Impl::syncPoses() {
+  // Nothing moved and no layer changed anywhere since the last pass: every
+  // record is where it was (the idle frame costs no walk over the statics).
+  const std::uint64_t poses = Transform::latestChangeStamp(), layers = SceneObject::layerStamp();
+  if (poses == syncedPoseStamp && layers == syncedLayerStamp) return;
   for (auto& b : bodies) syncBodyPose(*b, false);
   for (auto& c : colliders) syncColliderPose(*c, false);
   if (!dirtyColliders.empty() || !dirtyBodies.empty()) flush();
+  syncedPoseStamp = poses;
+  syncedLayerStamp = layers;
 }
 
 void PhysicsWorld::Impl::syncTree(SceneObject& root) {

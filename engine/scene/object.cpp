@@ -249,7 +249,21 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+std::uint64_t& layerEpoch() {
+  static std::uint64_t epoch = 0;
+  return epoch;
+}
+}  // namespace
+
+std::uint64_t SceneObject::layerStamp() { return layerEpoch(); }
+
+void SceneObject::setLayer(int layer) {
+  const int clamped = std::clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  ++layerEpoch();
+}
 
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;

@@ -153,6 +153,9 @@ class SceneObject : public Handled {
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer);
+  // Grows whenever any object's layer changes (services that mirror layers
+  // skip their check while it stands still).
+  static std::uint64_t layerStamp();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
