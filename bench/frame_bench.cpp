@@ -4,9 +4,12 @@
 // visibility pass pays when the view changes every frame).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "engine/app/engine.h"
 #include "engine/app/engine_setup.h"
@@ -16,6 +19,25 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "game/manager/game_setup.h"
+
+// Every allocation of the process is counted, so that the frame benchmarks
+// can report how many a frame makes (an idle frame should make none).
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}  // namespace
+
+// The replaced pair is malloc and free underneath; g++ cannot see that the
+// two match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -53,7 +75,10 @@ bool ready(benchmark::State& state, School& school) {
 void SchoolIdleFrame(benchmark::State& state) {
   School& school = School::get();
   if (!ready(state, school)) return;
+  const std::uint64_t before = allocations.load();
   for (auto _ : state) school.engine->frame();
+  state.counters["allocsPerFrame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(SchoolIdleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -80,12 +105,15 @@ void SchoolFrameWithMovingCamera(benchmark::State& state) {
   // A full circle of 80 m radius around the middle of the grounds every 10 s.
   const eng::Vector3 middle{-15, 0, 20};
   float angle = 0;
+  const std::uint64_t before = allocations.load();
   for (auto _ : state) {
     angle += 2 * 3.14159265f / 600;
     t.setPosition(middle + eng::Vector3{80 * std::cos(angle), 25, 80 * std::sin(angle)});
     t.lookAt(middle);
     school.engine->frame();
   }
+  state.counters["allocsPerFrame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
   t.setPositionAndRotation(start, startRotation);
 }
 BENCHMARK(SchoolFrameWithMovingCamera)->Unit(benchmark::kMicrosecond);

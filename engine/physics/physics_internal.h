@@ -23,6 +23,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/object.h"
 
 class btVector3;
 class btQuaternion;
@@ -258,6 +259,9 @@ struct PhysicsWorld::Impl {
   // next time: the renderer may serve it later).
   std::map<std::string, std::shared_ptr<physics_detail::MeshData>> meshes;
 
+  // Bodies written back in a step, parents first (kept to save allocations).
+  std::vector<std::pair<int, physics_detail::BodyRecord*>> movedBodies;
+
   std::map<physics_detail::PairKey, physics_detail::ContactPair> triggerPairs;
   std::map<physics_detail::PairKey, physics_detail::ContactPair> collisionPairs;
   std::uint64_t stepCount = 0;
@@ -329,9 +333,23 @@ Vector3 bodyWorldCenterOfMass(const BodyRecord& r);
 // (said once per process).
 PhysicsWorld* findWorld(const Component& c);
 
+// Whether the behaviours of `object` receive contacts now: it is active and
+// neither it nor an ancestor is being destroyed.
+bool receivesContacts(const SceneObject& object);
+
 // Calls `fn` on every behaviour of `object` that receives contacts (see
 // physics_world.h); stops if the object goes away meanwhile.
-void forEachContactReceiver(SceneObject& object, const std::function<void(Behaviour&)>& fn);
+template <class Fn>
+void forEachContactReceiver(SceneObject& object, Fn&& fn) {
+  if (!receivesContacts(object)) return;
+  Ref<SceneObject> alive(&object);
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Behaviour* b = object.components()[i]->asBehaviour();
+    if (!b || !b->created() || b->destroyPending()) continue;
+    fn(*b);
+    if (!alive || !object.activeInHierarchy()) return;
+  }
+}
 
 }  // namespace physics_detail
 }  // namespace eng

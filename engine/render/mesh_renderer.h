@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/render/renderer.h"
+#include "engine/render/visibility_grid.h"
 #include "engine/scene/handle.h"
 
 namespace eng {
@@ -32,6 +33,8 @@ class MeshRenderer : public Renderer {
   Bounds localBounds_;
   const Mesh* boundsMesh_ = nullptr;
   std::uint64_t boundsStamp_ = 0;
+  friend class RenderSystem;
+  VisibilityGrid::Place gridPlace_;  // where the render service's grid keeps it
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/decal_set.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -19,24 +20,6 @@
 
 namespace eng {
 namespace {
-
-// Frustum planes (a, b, c, d) with ax + by + cz + d >= 0 inside, taken from
-// the rows of a view-projection matrix whose clip volume is -w..w on each axis.
-using Frustum = std::array<Vector4, 6>;
-
-Frustum frustumOf(const Matrix4x4& m) {
-  auto row = [&m](int r) { return Vector4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
-  const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool boxInFrustum(const Frustum& f, const Bounds& b) {
-  for (const Vector4& p : f) {
-    const float reach = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
-    if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
-  }
-  return true;
-}
 
 Screen& defaultScreen() {
   static Screen screen;
@@ -88,6 +71,85 @@ void RenderSystem::setUpCameras() {
   }
 }
 
+void RenderSystem::rebuildVisibility(Scene& scene) {
+  // From scratch: the renderers came or went, something was re-parented, a
+  // mesh changed hands, or this is another scene. Nothing kept from before is
+  // read: the renderers it named may be gone.
+  grid_.clear();
+  groups_.clear();
+  groupIndex_.clear();
+  loose_.clear();
+  visible_.clear();
+  scene.componentList<Renderer>().forEach([&](Renderer& r) {
+    r.cameraMask_ = 0;
+    auto* m = dynamic_cast<MeshRenderer*>(&r);
+    if (!m) {
+      loose_.push_back(&r);
+      return;
+    }
+    m->gridPlace_ = {};
+    Bounds b;
+    // Without a mesh now it cannot get one without a filter change, which
+    // brings the next rebuild.
+    if (!m->visibilityBounds(b)) return;
+    grid_.place(*m, m->gridPlace_, b);
+    const Transform* root = &m->transform().root();
+    auto [it, added] = groupIndex_.try_emplace(root, groups_.size());
+    if (added) groups_.push_back({root, {}});
+    groups_[it->second].members.push_back(m);
+  });
+}
+
+void RenderSystem::followMoves() {
+  // Only hierarchies with a change since the last pass are looked into.
+  for (Group& g : groups_) {
+    if (!g.root->subtreeChangedSince(passStamp_)) continue;
+    for (MeshRenderer* m : g.members) {
+      if (!m->transform().changedSince(passStamp_)) continue;
+      Bounds b;
+      if (m->visibilityBounds(b)) grid_.place(*m, m->gridPlace_, b);
+    }
+  }
+}
+
+void RenderSystem::updateVisibility(Scene& scene) {
+  const auto& list = scene.componentList<Renderer>();
+  if (scene.serial() != sceneSerial_ || list.version() != listVersion_ ||
+      Transform::hierarchyStamp() != hierarchyStamp_ || MeshFilter::changeStamp() != filterStamp_) {
+    sceneSerial_ = scene.serial();
+    listVersion_ = list.version();
+    hierarchyStamp_ = Transform::hierarchyStamp();
+    filterStamp_ = MeshFilter::changeStamp();
+    rebuildVisibility(scene);
+  } else {
+    for (Renderer* r : visible_) r->cameraMask_ = 0;
+    visible_.clear();
+    followMoves();
+  }
+  passStamp_ = Transform::latestChangeStamp();
+  Transform::noteSubtreeRead();
+
+  auto see = [&](Renderer& r, std::size_t camera) {
+    const std::uint32_t layerBit = 1u << (r.gameObject().layer() & 31);
+    if (!(renderCameras_[camera].cullingMask & layerBit) || !r.drawable()) return;
+    if (r.cameraMask_ == 0) visible_.push_back(&r);
+    r.cameraMask_ |= 1u << camera;
+  };
+  for (std::size_t i = 0; i < renderCameras_.size(); ++i) {
+    grid_.query(frusta_[i], [&](MeshRenderer& m) { see(m, i); });
+    for (Renderer* r : loose_) {
+      Bounds b;
+      if (r->drawable() && r->visibilityBounds(b) && boxInFrustum(frusta_[i], b) != Containment::Outside) see(*r, i);
+    }
+  }
+  visibleCount_ = static_cast<int>(visible_.size());
+}
+
+void RenderSystem::inAttachOrder(std::vector<Renderer*>& renderers) {
+  std::sort(renderers.begin(), renderers.end(),
+            [](const Renderer* a, const Renderer* b) { return a->listSlot_ < b->listSlot_; });
+}
+
 void RenderSystem::draw() {
   Scene& scene = engine_.scene();
 
@@ -106,33 +168,31 @@ void RenderSystem::draw() {
   setUpCameras();
 
   // 3. visibility
+  updateVisibility(scene);
+
+  // 4. the hooks: the objects with behaviours, in the order their renderers
+  // were attached (only those are put in order: the rest have no hook).
+  willDrawRenderers_.clear();
+  for (Renderer* r : visible_)
+    if (r->gameObject().behaviourCount() > 0) willDrawRenderers_.push_back(r);
+  inAttachOrder(willDrawRenderers_);
+  visibleObjects_.clear();
   static std::uint64_t passes = 0;
   const std::uint64_t pass = ++passes;
-  visibleObjects_.clear();
-  visibleCount_ = 0;
-  scene.componentList<Renderer>().forEach([&](Renderer& r) {
-    std::uint32_t mask = 0;
-    Bounds b;
-    if (r.drawable() && r.visibilityBounds(b)) {
-      const std::uint32_t layerBit = 1u << (r.gameObject().layer() & 31);
-      for (std::size_t i = 0; i < renderCameras_.size(); ++i)
-        if ((renderCameras_[i].cullingMask & layerBit) && boxInFrustum(frusta_[i], b)) mask |= 1u << i;
-    }
-    r.cameraMask_ = mask;
-    if (!mask) return;
-    ++visibleCount_;
-    SceneObject& o = r.gameObject();
+  for (Renderer* r : willDrawRenderers_) {
+    SceneObject& o = r->gameObject();
     if (o.willDrawPass != pass) {
       o.willDrawPass = pass;
       visibleObjects_.push_back(&o);
     }
-  });
-
-  // 4. the hooks
+  }
   scene.stepWillDraw(visibleObjects_);
 
-  // 5. the window
-  if (backend_) backend_->drawFrame(buildFrame(renderCameras_));
+  // 5. the window, which draws in attach order too
+  if (backend_) {
+    inAttachOrder(visible_);
+    backend_->drawFrame(buildFrame(renderCameras_));
+  }
 }
 
 RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
@@ -143,9 +203,8 @@ RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
   frame.screenHeight = screen_.height();
   frame.cameras = std::move(cameras);
 
-  for (const auto& entry : scene.componentList<Renderer>().entries()) {
-    const Renderer* r = entry.item;
-    if (!r || !r->isVisible() || !r->drawable()) continue;
+  for (const Renderer* r : visible_) {
+    if (!r->isVisible() || !r->drawable()) continue;
     const std::uint32_t mask = r->visibleCameraMask();
     const Matrix4x4 toWorld = r->transform().localToWorldMatrix();
     if (auto* m = dynamic_cast<const MeshRenderer*>(r)) {

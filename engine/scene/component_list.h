@@ -16,6 +16,7 @@
 //     member stays listed and the reader checks it (renderer.h's drawable(),
 //     Behaviour::isActiveAndEnabled()).
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -37,17 +38,22 @@ class ComponentList : public ComponentListBase {
     slot = entries_.size();
     entries_.push_back({item, &slot});
     ++count_;
+    ++version_;
   }
   void remove(std::size_t& slot) {
     if (slot == kNotListed || slot >= entries_.size()) return;
     entries_[slot] = {nullptr, nullptr};
     slot = kNotListed;
     --count_;
+    ++version_;
     holes_ = true;
   }
 
   // Members now listed.
   std::size_t size() const { return count_; }
+  // Changes with every add and remove (a reader may keep what it built from
+  // the list until then).
+  std::uint64_t version() const { return version_; }
   // Attach order, empty entries included (item == nullptr).
   struct Entry {
     T* item;
@@ -77,6 +83,7 @@ class ComponentList : public ComponentListBase {
  private:
   std::vector<Entry> entries_;
   std::size_t count_ = 0;
+  std::uint64_t version_ = 0;
   bool holes_ = false;
 };
 

@@ -29,7 +29,24 @@ Vector3 divide(const Vector3& a, const Vector3& b) {
 
 // ---- Transform ----
 
-void Transform::invalidate() { changeStamp_ = ++transformEpoch(); }
+namespace {
+// The newest stamp a subtree reader has seen (noteSubtreeRead).
+std::uint64_t& subtreeReadEpoch() {
+  static std::uint64_t epoch = 0;
+  return epoch;
+}
+}  // namespace
+
+void Transform::invalidate() {
+  changeStamp_ = ++transformEpoch();
+  // Ancestors learn that something below changed. The climb stops at the
+  // first one already marked since the last read: its ancestors are marked
+  // too, so each ancestor is climbed at most once between two reads.
+  const std::uint64_t read = subtreeReadEpoch();
+  for (Transform* t = this; t && t->subtreeStamp_ <= read; t = t->parent_) t->subtreeStamp_ = changeStamp_;
+}
+
+void Transform::noteSubtreeRead() { subtreeReadEpoch() = transformEpoch(); }
 
 std::uint64_t Transform::latestChangeStamp() { return transformEpoch(); }
 std::uint64_t Transform::hierarchyStamp() { return hierarchyEpoch(); }
@@ -158,6 +175,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   ++hierarchyEpoch();
+  // The new ancestors must hear of this subtree whatever it was marked before.
+  subtreeStamp_ = 0;
   if (parent_)
     parent_->children_.push_back(this);
   else

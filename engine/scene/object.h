@@ -118,6 +118,12 @@ class Transform {
       if (t->changeStamp_ > stamp) return true;
     return false;
   }
+  // Whether this transform or anything below it changed after `stamp`, for a
+  // reader that calls noteSubtreeRead() after each of its passes and asks with
+  // the latestChangeStamp() it saw then (or an older one). A reader can so
+  // skip whole unchanged hierarchies.
+  bool subtreeChangedSince(std::uint64_t stamp) const { return subtreeStamp_ > stamp; }
+  static void noteSubtreeRead();
 
  private:
   friend class SceneObject;
@@ -135,6 +141,7 @@ class Transform {
   mutable Quaternion worldRotation_;
   mutable std::uint64_t worldStamp_ = 0;  // the stamp the cached world matrix was made at
   std::uint64_t changeStamp_ = 0;
+  std::uint64_t subtreeStamp_ = 0;  // a stamp newer than every reader's pass when something below changed
 };
 
 class SceneObject : public Handled {

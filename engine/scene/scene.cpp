@@ -11,8 +11,15 @@
 
 namespace eng {
 
+namespace {
+std::uint64_t nextSceneSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), templates_(std::make_unique<TemplateLibrary>()) {}
+    : engine_(engine), name_(std::move(name)), serial_(nextSceneSerial()), templates_(std::make_unique<TemplateLibrary>()) {}
 
 Scene::~Scene() { clear(); }
 
@@ -28,6 +35,9 @@ SceneObject* Scene::createObject(std::string name, Transform* parent) {
   raw->transform_.parent_ = parent;
   if (parent) {
     parent->children_.push_back(&raw->transform_);
+    // The new ancestors hear of it as of a change below them.
+    raw->transform_.subtreeStamp_ = 0;
+    raw->transform_.invalidate();
     raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
   } else {
     roots_.push_back(&raw->transform_);

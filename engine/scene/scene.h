@@ -68,6 +68,9 @@ class Scene {
 
   Engine& engine() const { return engine_; }
   const std::string& name() const { return name_; }
+  // Unique to this scene in the process (services tell a new scene from an
+  // old one at the same address).
+  std::uint64_t serial() const { return serial_; }
 
   // A new empty, active object (no components), as a root or under `parent`.
   SceneObject* createObject(std::string name, Transform* parent = nullptr);
@@ -163,6 +166,7 @@ class Scene {
 
   Engine& engine_;
   std::string name_;
+  std::uint64_t serial_;
   std::vector<Transform*> roots_;
   // Before the objects: components leave their lists as they go.
   mutable std::vector<std::unique_ptr<ComponentListBase>> lists_;

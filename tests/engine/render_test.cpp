@@ -212,6 +212,8 @@ TEST_F(RenderTest, VisibilityFollowsMovesParentsMeshesAndActivation) {
   MeshRenderer* book = makeBox("book", {0, 0, 5});
   book->transform().setParent(&shelf->transform());
   MeshRenderer* lamp = makeBox("lamp", {0, 0, 5});
+  SceneObject* farShelf = scene().createObject("far shelf");
+  farShelf->transform().setPosition({0, 0, -30});
 
   struct Step {
     const char* what;
@@ -224,6 +226,9 @@ TEST_F(RenderTest, VisibilityFollowsMovesParentsMeshesAndActivation) {
       {"walker comes back", [&] { walker->transform().setPosition({0, 0, 6}); }, true, true, true},
       {"the shelf's parent moves it away", [&] { shelf->transform().setPosition({0, 0, -20}); }, true, false, true},
       {"and back", [&] { shelf->transform().setPosition({0, 0, 0}); }, true, true, true},
+      {"the book goes onto the far shelf", [&] { book->transform().setParent(&farShelf->transform(), false); }, true,
+       false, true},
+      {"which is carried in front", [&] { farShelf->transform().setPosition({0, 0, 0}); }, true, true, true},
       {"the lamp is switched off", [&] { lamp->gameObject().setActive(false); }, true, true, false},
       {"and on", [&] { lamp->gameObject().setActive(true); }, true, true, true},
       {"the lamp loses its mesh", [&] { lamp->gameObject().getComponent<MeshFilter>()->setMesh(MeshHandle{}); }, true,

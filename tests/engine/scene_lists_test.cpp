@@ -13,8 +13,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/object.h"
+#include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 
 namespace {
@@ -69,6 +71,7 @@ class SceneListTest : public testing::TestWithParam<ListCase> {
  protected:
   SceneListTest() {
     eng::setLogEcho(false);
+    eng::registerRenderComponents(eng::ComponentRegistry::instance());  // copies need the types
     render = engine.addService(std::make_unique<eng::RenderSystem>(engine));
     SceneObject* cam = engine.scene().createObject("Camera");
     cam->transform().setPosition({0, 0, -10});
