@@ -34,7 +34,8 @@ void VisibilityGrid::clear() {
 std::uint32_t VisibilityGrid::cellFor(const Bounds& b) {
   const auto cx = static_cast<std::int32_t>(std::floor(b.center.x / kCellSize));
   const auto cz = static_cast<std::int32_t>(std::floor(b.center.z / kCellSize));
-  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cz);
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cz);
   auto [it, added] = cellIndex_.try_emplace(key, static_cast<std::uint32_t>(cells_.size()));
   if (added) cells_.emplace_back();
   return it->second;

@@ -19,7 +19,10 @@ std::uint64_t nextSceneSerial() {
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), serial_(nextSceneSerial()), templates_(std::make_unique<TemplateLibrary>()) {}
+    : engine_(engine),
+      name_(std::move(name)),
+      serial_(nextSceneSerial()),
+      templates_(std::make_unique<TemplateLibrary>()) {}
 
 Scene::~Scene() { clear(); }
 

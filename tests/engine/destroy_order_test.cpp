@@ -86,7 +86,8 @@ TEST_F(DestroyOrderTest, ExitHandlersSeeTheWholeBodyWhileItIsDestroyed) {
 
   // Every bone's exit, each seeing all three bones and colliders in place.
   ASSERT_EQ(walker->exits.size(), 3u);
-  for (const std::string& e : walker->exits) EXPECT_NE(e.find(": Hips Spine Head / 3 colliders"), std::string::npos) << e;
+  for (const std::string& e : walker->exits)
+    EXPECT_NE(e.find(": Hips Spine Head / 3 colliders"), std::string::npos) << e;
   EXPECT_EQ(engine.scene().find("Student"), nullptr);
   engine.runFrames(2);
   EXPECT_EQ(walker->exits.size(), 3u);  // nothing heard twice
