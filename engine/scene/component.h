@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "engine/routine/routine.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/handle.h"
 
 namespace eng {
@@ -136,6 +137,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+  std::size_t stepSlot_ = ComponentListBase::kNotListed;  // place in the scene's stepping list
 };
 
 }  // namespace eng

@@ -185,7 +185,7 @@ SceneObject* Scene::instantiate(SceneObject& original, const Vector3& position, 
 
 // ---- behaviours and their lifecycle ----
 
-void Scene::registerBehaviour(Behaviour& b) { behaviours_.push_back(&b); }
+void Scene::registerBehaviour(Behaviour& b) { behaviours_.add(&b, b.stepSlot_); }
 
 void Scene::behaviourBecameActive(Behaviour& b) {
   if (b.destroyPending()) return;
@@ -252,9 +252,9 @@ bool steps(const Behaviour* b) { return b && b->started() && b->isActiveAndEnabl
 
 void Scene::forEachSteppedBehaviour(const std::function<void(Behaviour&)>& fn) {
   // Behaviours attached during this pass are not stepped in it.
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i)
-    if (steps(behaviours_[i])) fn(*behaviours_[i]);
+  behaviours_.forEach([&](Behaviour& b) {
+    if (steps(&b)) fn(b);
+  });
 }
 
 void Scene::stepPhysics() {
@@ -419,9 +419,7 @@ void Scene::destroyNow(SceneObject* object) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* o = *it;
     for (auto& c : o->components_)
-      if (Behaviour* b = c->asBehaviour())
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    behavioursDirty_ = true;
+      if (Behaviour* b = c->asBehaviour()) behaviours_.remove(b->stepSlot_);
     objects_.erase(o);
   }
 }
@@ -451,8 +449,7 @@ void Scene::runDestroys(double now) {
         cancelInvokes(*b);
         if (b->created_) b->onDestroy();
         engine_.routines().releaseOwner(b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        behavioursDirty_ = true;
+        behaviours_.remove(b->stepSlot_);
         --o.behaviourCount_;
       }
       if (!c->detached_) {
@@ -468,15 +465,9 @@ void Scene::runDestroys(double now) {
     for (auto& ref : objects)
       if (SceneObject* o = ref.get()) destroyNow(o);
   }
-  compactBehaviours();
+  behaviours_.compact();
   for (auto& list : lists_)
     if (list) list->compact();
-}
-
-void Scene::compactBehaviours() {
-  if (!behavioursDirty_) return;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  behavioursDirty_ = false;
 }
 
 void Scene::clear() {

@@ -161,7 +161,6 @@ class Scene {
   void destroyNow(SceneObject* object);
   void detachComponents(SceneObject& object);
   void teardown(SceneObject& object);
-  void compactBehaviours();
   SceneObject* findPath(std::string_view path, bool activeOnly) const;
 
   Engine& engine_;
@@ -171,7 +170,7 @@ class Scene {
   // Before the objects: components leave their lists as they go.
   mutable std::vector<std::unique_ptr<ComponentListBase>> lists_;
   std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
-  std::vector<Behaviour*> behaviours_;
+  ComponentList<Behaviour> behaviours_;  // stepping order: attach order
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<InvokeEntry> invokes_;
   struct DelayedDestroy {
@@ -185,7 +184,6 @@ class Scene {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::unique_ptr<TemplateLibrary> templates_;
   int loading_ = 0;
-  bool behavioursDirty_ = false;
   bool tearingDown_ = false;
 };
 
