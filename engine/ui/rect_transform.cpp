@@ -39,11 +39,20 @@ void place(const Rect& parent, const Layout& l, Vector2& pivotPoint, Vector2& si
   pivotPoint = boxMin + Vector2::scale(boxSize, l.pivot) + l.anchoredPosition;
 }
 
+// The canvas on the object, or nullptr. The scene's few canvases are looked
+// through rather than the object's components: layout asks this of every
+// ancestor of every element, several times a frame.
+const Canvas* canvasOn(const SceneObject& object) {
+  for (const auto& e : object.scene().componentList<Canvas>().entries())
+    if (e.item && &e.item->gameObject() == &object) return e.item;
+  return nullptr;
+}
+
 // The outermost canvas object above the object (or the object), or nullptr.
 const SceneObject* outermostCanvas(const SceneObject& object) {
   const SceneObject* found = nullptr;
   for (const Transform* t = &object.transform(); t; t = t->parent())
-    if (t->gameObject().getComponent<Canvas>()) found = &t->gameObject();
+    if (canvasOn(t->gameObject())) found = &t->gameObject();
   return found;
 }
 
@@ -59,7 +68,7 @@ Rect UiFrame::screenRect() const {
 }
 
 UiFrame canvasUiFrame(const SceneObject& canvasObject, Vector2 screenPixels) {
-  const auto* canvas = canvasObject.getComponent<Canvas>();
+  const Canvas* canvas = canvasOn(canvasObject);
   const float s = canvas ? canvas->scaleFactor(screenPixels) : 1.0f;
   UiFrame f;
   f.onScreen = true;
