@@ -8,9 +8,10 @@ namespace eng {
 
 void AnimationSystem::animate(float dt) {
   Scene& scene = Engine::current().scene();
+  // The animators that take steps now, in the order they were attached.
   animators_.clear();
-  scene.forEachSteppedBehaviour([this](Behaviour& b) {
-    if (auto* a = dynamic_cast<Animator*>(&b)) animators_.emplace_back(a);
+  scene.componentList<Animator>().forEach([this](Animator& a) {
+    if (a.started() && a.isActiveAndEnabled()) animators_.emplace_back(&a);
   });
   for (const Ref<Animator>& r : animators_) {
     Animator* a = r.get();

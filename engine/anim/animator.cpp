@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 
@@ -677,5 +678,8 @@ void Animator::solveLimb(Role upper, Role lower, Role end, IkGoal goal, bool kne
   }
   if (rotationWeight > 0) c->setRotation(Quaternion::slerp(c->rotation(), g.rotation, rotationWeight));
 }
+
+void Animator::onAttach() { gameObject().scene().componentList<Animator>().add(this, listSlot_); }
+void Animator::onDetach() { gameObject().scene().componentList<Animator>().remove(listSlot_); }
 
 }  // namespace eng

@@ -60,6 +60,7 @@
 #include "engine/anim/controller.h"
 #include "engine/data/fields.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 
 namespace eng {
 
@@ -160,6 +161,10 @@ class Animator : public Behaviour {
   // The IK pass: clears the goals, runs the hooks of the flagged layers, solves.
   void runIKPass();
 
+  // The animation service finds the animators in the scene's list of them.
+  void onAttach() override;
+  void onDetach() override;
+
  private:
   struct LayerRuntime {
     int state = 0;
@@ -227,6 +232,7 @@ class Animator : public Behaviour {
   Vector3 bodyPosition_;
   Vector3 lookAtPosition_;
   std::array<float, 5> lookAtWeights_{};  // weight, body, head, eyes, clamp
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

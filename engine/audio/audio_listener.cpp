@@ -1,29 +1,17 @@
 #include "engine/audio/audio_listener.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
-namespace {
-std::vector<AudioListener*>& attachedListeners() {
-  static std::vector<AudioListener*> listeners;
-  return listeners;
-}
-}  // namespace
 
 AudioListener* AudioListener::of(const Scene& scene) {
-  for (AudioListener* l : attachedListeners())
-    if (&l->gameObject().scene() == &scene && l->isActiveAndEnabled()) return l;
+  for (const auto& e : scene.componentList<AudioListener>().entries())
+    if (AudioListener* l = e.item; l && l->isActiveAndEnabled()) return l;
   return nullptr;
 }
 
-void AudioListener::onAttach() { attachedListeners().push_back(this); }
-
-void AudioListener::onDetach() {
-  auto& list = attachedListeners();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void AudioListener::onAttach() { gameObject().scene().componentList<AudioListener>().add(this, listSlot_); }
+void AudioListener::onDetach() { gameObject().scene().componentList<AudioListener>().remove(listSlot_); }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // sources are heard from the first enabled listener on an active object; a
 // scene without one hears every source flat.
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 
 namespace eng {
 
@@ -14,6 +15,9 @@ class AudioListener : public Behaviour {
 
   void onAttach() override;
   void onDetach() override;
+
+ private:
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

@@ -5,15 +5,9 @@
 
 #include "engine/data/fields.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
-namespace {
-std::vector<AudioSource*>& attachedSources() {
-  static std::vector<AudioSource*> sources;
-  return sources;
-}
-}  // namespace
-
 void AudioSource::setClip(AudioClipHandle clip) {
   if (clip == clip_) return;
   clip_ = std::move(clip);
@@ -71,8 +65,7 @@ void AudioSource::advance(float seconds) {
 
 std::vector<AudioSource*> AudioSource::allSources(const Scene& scene) {
   std::vector<AudioSource*> out;
-  for (AudioSource* s : attachedSources())
-    if (&s->gameObject().scene() == &scene) out.push_back(s);
+  scene.componentList<AudioSource>().forEach([&](AudioSource& s) { out.push_back(&s); });
   return out;
 }
 
@@ -96,11 +89,7 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() { stop(); }
 
-void AudioSource::onAttach() { attachedSources().push_back(this); }
-
-void AudioSource::onDetach() {
-  auto& list = attachedSources();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void AudioSource::onAttach() { gameObject().scene().componentList<AudioSource>().add(this, listSlot_); }
+void AudioSource::onDetach() { gameObject().scene().componentList<AudioSource>().remove(listSlot_); }
 
 }  // namespace eng

@@ -25,6 +25,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 
 namespace eng {
 
@@ -81,6 +82,7 @@ class AudioSource : public Behaviour {
   bool ownPlaying_ = false;
   double ownPosition_ = 0;
   std::vector<Voice> oneShots_;
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

@@ -106,9 +106,11 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::endFrame() {
   const float dt = engine_.time().unscaledDeltaTime;
-  std::vector<AudioSource*> sources = AudioSource::allSources(engine_.scene());
-  sources.erase(std::remove_if(sources.begin(), sources.end(), [](const AudioSource* s) { return !s->isPlaying(); }),
-                sources.end());
+  std::vector<AudioSource*>& sources = playing_;
+  sources.clear();
+  engine_.scene().componentList<AudioSource>().forEach([&](AudioSource& s) {
+    if (s.isPlaying()) sources.push_back(&s);
+  });
   if (device_ != 0) {
     frameCarry_ += static_cast<double>(dt) * kOutputRate;
     const int frames = static_cast<int>(frameCarry_);
@@ -116,6 +118,7 @@ void AudioSystem::endFrame() {
     if (frames > 0) mix(sources, frames);
   }
   for (AudioSource* s : sources) s->advance(dt);
+  sources.clear();
 }
 
 void AudioSystem::mix(const std::vector<AudioSource*>& sources, int frames) {

@@ -40,6 +40,7 @@ class AudioSystem : public EngineService {
   std::uint32_t device_ = 0;
   double frameCarry_ = 0;
   std::vector<float> buffer_;
+  std::vector<AudioSource*> playing_;  // this frame's playing sources, reused
 };
 
 }  // namespace eng

@@ -151,25 +151,15 @@ void tell(const Event& e) {
   tellSide(e, *b, e.bBody.get(), *a, false);
 }
 
-bool dying(const SceneObject& o) {
-  for (const Transform* t = &o.transform(); t; t = t->parent())
-    if (t->gameObject().destroyPending()) return true;
-  return false;
-}
-
 }  // namespace
 
 namespace physics_detail {
 
-void forEachContactReceiver(SceneObject& object, const std::function<void(Behaviour&)>& fn) {
-  if (!object.activeInHierarchy() || dying(object)) return;
-  Ref<SceneObject> alive(&object);
-  for (std::size_t i = 0; i < object.components().size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
-    if (!b || !b->created() || b->destroyPending()) continue;
-    fn(*b);
-    if (!alive || !object.activeInHierarchy()) return;
-  }
+bool receivesContacts(const SceneObject& object) {
+  if (!object.activeInHierarchy()) return false;
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (t->gameObject().destroyPending()) return false;
+  return true;
 }
 
 }  // namespace physics_detail
@@ -237,7 +227,11 @@ void PhysicsWorld::Impl::deliverContacts() {
     clearPairs();
     return;
   }
-  std::vector<Event> events;
+  // The list is kept between steps; a nested delivery (none is expected)
+  // would simply start a list of its own.
+  static std::vector<Event> spare;
+  std::vector<Event> events = std::move(spare);
+  events.clear();
   auto collect = [&](std::map<PairKey, ContactPair>& pairs, bool collision) {
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->second.seenStep != stepCount) {
@@ -259,6 +253,8 @@ void PhysicsWorld::Impl::deliverContacts() {
   collect(triggerPairs, false);
   collect(collisionPairs, true);
   for (const Event& e : events) tell(e);
+  events.clear();
+  spare = std::move(events);
 }
 
 void PhysicsWorld::Impl::forgetPairsOf(Collider& c) {

@@ -23,6 +23,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/object.h"
 
 class btVector3;
 class btQuaternion;
@@ -249,11 +250,17 @@ struct PhysicsWorld::Impl {
   bool refilterAll = false;
   bool bodiesNeedUpdate = false;  // some body's massDirty or vehicleDirty is set
   std::uint64_t hierarchyStamp = 0;
+  // The transform and layer stamps the last full pose pass saw.
+  std::uint64_t syncedPoseStamp = 0;
+  std::uint64_t syncedLayerStamp = static_cast<std::uint64_t>(-1);
   float stepSeconds = 0.02f;
 
   // Shared meshes by name, built once (a name not found is looked up again
   // next time: the renderer may serve it later).
   std::map<std::string, std::shared_ptr<physics_detail::MeshData>> meshes;
+
+  // Bodies written back in a step, parents first (kept to save allocations).
+  std::vector<std::pair<int, physics_detail::BodyRecord*>> movedBodies;
 
   std::map<physics_detail::PairKey, physics_detail::ContactPair> triggerPairs;
   std::map<physics_detail::PairKey, physics_detail::ContactPair> collisionPairs;
@@ -326,9 +333,23 @@ Vector3 bodyWorldCenterOfMass(const BodyRecord& r);
 // (said once per process).
 PhysicsWorld* findWorld(const Component& c);
 
+// Whether the behaviours of `object` receive contacts now: it is active and
+// neither it nor an ancestor is being destroyed.
+bool receivesContacts(const SceneObject& object);
+
 // Calls `fn` on every behaviour of `object` that receives contacts (see
 // physics_world.h); stops if the object goes away meanwhile.
-void forEachContactReceiver(SceneObject& object, const std::function<void(Behaviour&)>& fn);
+template <class Fn>
+void forEachContactReceiver(SceneObject& object, Fn&& fn) {
+  if (!receivesContacts(object)) return;
+  Ref<SceneObject> alive(&object);
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Behaviour* b = object.components()[i]->asBehaviour();
+    if (!b || !b->created() || b->destroyPending()) continue;
+    fn(*b);
+    if (!alive || !object.activeInHierarchy()) return;
+  }
+}
 
 }  // namespace physics_detail
 }  // namespace eng

@@ -1013,9 +1013,15 @@ void PhysicsWorld::Impl::syncColliderPose(ColliderRecord& r, bool force) {
 }
 
 void PhysicsWorld::Impl::syncPoses() {
+  // Nothing moved and no layer changed anywhere since the last pass: every
+  // record is where it was (the idle frame costs no walk over the statics).
+  const std::uint64_t poses = Transform::latestChangeStamp(), layers = SceneObject::layerStamp();
+  if (poses == syncedPoseStamp && layers == syncedLayerStamp) return;
   for (auto& b : bodies) syncBodyPose(*b, false);
   for (auto& c : colliders) syncColliderPose(*c, false);
   if (!dirtyColliders.empty() || !dirtyBodies.empty()) flush();
+  syncedPoseStamp = poses;
+  syncedLayerStamp = layers;
 }
 
 void PhysicsWorld::Impl::syncTree(SceneObject& root) {
@@ -1030,10 +1036,15 @@ void PhysicsWorld::Impl::syncTree(SceneObject& root) {
 void PhysicsWorld::Impl::writeBackBodies() {
   // Parents first: placing a parent moves its children's transforms, which
   // are then placed themselves.
-  std::vector<std::pair<int, BodyRecord*>> moved;
+  // Depth first, then the order of the body list (a stable order without
+  // the buffer std::stable_sort would allocate).
+  std::vector<std::pair<int, BodyRecord*>>& moved = movedBodies;
+  moved.clear();
   for (auto& b : bodies)
     if (b->body && !b->kinematic && b->body->isActive()) moved.emplace_back(depthOf(b->rigidbody->transform()), b.get());
-  std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first < y.first : x.second->slot < y.second->slot;
+  });
   for (auto& [depth, r] : moved) {
     btRigidBody& body = *r->body;
     const float cap = r->rigidbody->maxAngularVelocity() * kDeg2Rad;

@@ -5,7 +5,6 @@
 
 #include "engine/math/mathx.h"
 #include "engine/app/engine.h"
-#include "engine/render/attached_list.h"
 #include "engine/render/enum_field.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/object.h"
@@ -40,8 +39,9 @@ Camera* Camera::main() { return Engine::exists() ? main(Engine::current().scene(
 
 Camera* Camera::main(const Scene& scene) {
   Camera* first = nullptr;
-  for (Camera* c : AttachedList<Camera>::instance().items()) {
-    if (&c->gameObject().scene() != &scene || !c->drawable()) continue;
+  for (const auto& e : scene.componentList<Camera>().entries()) {
+    Camera* c = e.item;
+    if (!c || !c->drawable()) continue;
     if (c->gameObject().compareTag("MainCamera")) return c;
     if (!first) first = c;
   }
@@ -50,8 +50,9 @@ Camera* Camera::main(const Scene& scene) {
 
 std::vector<Camera*> Camera::allCameras(const Scene& scene) {
   std::vector<Camera*> out;
-  for (Camera* c : AttachedList<Camera>::instance().items())
-    if (&c->gameObject().scene() == &scene && c->drawable()) out.push_back(c);
+  scene.componentList<Camera>().forEach([&](Camera& c) {
+    if (c.drawable()) out.push_back(&c);
+  });
   return out;
 }
 
@@ -137,7 +138,7 @@ void Camera::fields(FieldVisitor& v) {
   v("depthTextureMode", depthTextureMode);
 }
 
-void Camera::onAttach() { AttachedList<Camera>::instance().add(this); }
-void Camera::onDetach() { AttachedList<Camera>::instance().remove(this); }
+void Camera::onAttach() { gameObject().scene().componentList<Camera>().add(this, listSlot_); }
+void Camera::onDetach() { gameObject().scene().componentList<Camera>().remove(listSlot_); }
 
 }  // namespace eng

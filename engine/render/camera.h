@@ -24,6 +24,7 @@
 #include "engine/math/rect.h"
 #include "engine/render/ray.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/layers.h"
 
 namespace eng {
@@ -79,6 +80,7 @@ class Camera : public Component {
   float usableNear() const;
   float usableFar() const;
   float usableFieldOfView() const;
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

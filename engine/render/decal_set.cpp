@@ -1,8 +1,8 @@
 #include "engine/render/decal_set.h"
 
 #include "engine/data/fields.h"
-#include "engine/render/attached_list.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 
@@ -36,7 +36,7 @@ Matrix4x4 DecalSet::decalToWorld(const Decal& decal) const {
 
 void DecalSet::fields(FieldVisitor& v) { v("decals", decals_); }
 
-void DecalSet::onAttach() { AttachedList<DecalSet>::instance().add(this); }
-void DecalSet::onDetach() { AttachedList<DecalSet>::instance().remove(this); }
+void DecalSet::onAttach() { gameObject().scene().componentList<DecalSet>().add(this, listSlot_); }
+void DecalSet::onDetach() { gameObject().scene().componentList<DecalSet>().remove(listSlot_); }
 
 }  // namespace eng

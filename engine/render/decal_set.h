@@ -12,6 +12,7 @@
 
 #include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/component.h"
 
 namespace eng {
@@ -47,6 +48,7 @@ class DecalSet : public Component {
 
  private:
   std::vector<Decal> decals_;
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

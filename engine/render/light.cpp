@@ -1,8 +1,8 @@
 #include "engine/render/light.h"
 
-#include "engine/render/attached_list.h"
 #include "engine/render/enum_field.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 namespace {
@@ -24,8 +24,9 @@ bool Light::drawable() const {
 
 std::vector<Light*> Light::allLights(const Scene& scene) {
   std::vector<Light*> out;
-  for (Light* l : AttachedList<Light>::instance().items())
-    if (&l->gameObject().scene() == &scene && l->drawable()) out.push_back(l);
+  scene.componentList<Light>().forEach([&](Light& l) {
+    if (l.drawable()) out.push_back(&l);
+  });
   return out;
 }
 
@@ -40,7 +41,7 @@ void Light::fields(FieldVisitor& v) {
   enumField(v, "shadows", shadows, kShadowNames);
 }
 
-void Light::onAttach() { AttachedList<Light>::instance().add(this); }
-void Light::onDetach() { AttachedList<Light>::instance().remove(this); }
+void Light::onAttach() { gameObject().scene().componentList<Light>().add(this, listSlot_); }
+void Light::onDetach() { gameObject().scene().componentList<Light>().remove(listSlot_); }
 
 }  // namespace eng

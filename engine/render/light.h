@@ -11,6 +11,7 @@
 
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 
 namespace eng {
 
@@ -37,6 +38,9 @@ class Light : public Component {
   void fields(FieldVisitor& v) override;
   void onAttach() override;
   void onDetach() override;
+
+ private:
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

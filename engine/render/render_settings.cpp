@@ -1,8 +1,8 @@
 #include "engine/render/render_settings.h"
 
 #include "engine/app/engine.h"
-#include "engine/render/attached_list.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 
@@ -17,9 +17,8 @@ Color RenderSettings::skyBottom() const {
 RenderSettings* RenderSettings::current() { return Engine::exists() ? of(Engine::current().scene()) : nullptr; }
 
 RenderSettings* RenderSettings::of(const Scene& scene) {
-  for (RenderSettings* s : AttachedList<RenderSettings>::instance().items())
-    if (&s->gameObject().scene() == &scene && s->gameObject().activeInHierarchy() && !s->destroyPending())
-      return s;
+  for (const auto& e : scene.componentList<RenderSettings>().entries())
+    if (RenderSettings* s = e.item; s && s->gameObject().activeInHierarchy() && !s->destroyPending()) return s;
   return nullptr;
 }
 
@@ -36,7 +35,7 @@ void RenderSettings::fields(FieldVisitor& v) {
   v("sun", sun);
 }
 
-void RenderSettings::onAttach() { AttachedList<RenderSettings>::instance().add(this); }
-void RenderSettings::onDetach() { AttachedList<RenderSettings>::instance().remove(this); }
+void RenderSettings::onAttach() { gameObject().scene().componentList<RenderSettings>().add(this, listSlot_); }
+void RenderSettings::onDetach() { gameObject().scene().componentList<RenderSettings>().remove(listSlot_); }
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 
 namespace eng {
 
@@ -41,6 +42,9 @@ class RenderSettings : public Component {
   void fields(FieldVisitor& v) override;
   void onAttach() override;
   void onDetach() override;
+
+ private:
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/attached_list.h"
 #include "engine/render/decal_set.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -21,26 +20,6 @@
 
 namespace eng {
 namespace {
-
-// Frustum planes (a, b, c, d) with ax + by + cz + d >= 0 inside, taken from
-// the rows of a view-projection matrix whose clip volume is -w..w on each axis.
-using Frustum = std::array<Vector4, 6>;
-
-Frustum frustumOf(const Matrix4x4& m) {
-  auto row = [&m](int r) { return Vector4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
-  const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool boxInFrustum(const Frustum& f, const Bounds& b) {
-  for (const Vector4& p : f) {
-    const float reach = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
-    if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
-  }
-  return true;
-}
-
-bool inScene(const Component& c, const Scene& scene) { return &c.gameObject().scene() == &scene; }
 
 Screen& defaultScreen() {
   static Screen screen;
@@ -56,18 +35,25 @@ Screen& screenFor(const Scene& scene) {
 
 Screen& currentScreen() { return Engine::exists() ? screenFor(Engine::current().scene()) : defaultScreen(); }
 
-std::vector<RenderCamera> RenderSystem::setUpCameras() const {
-  std::vector<Camera*> cameras = Camera::allCameras(engine_.scene());
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  if (cameras.size() > static_cast<std::size_t>(RenderCamera::kMaxCameras)) {
+void RenderSystem::setUpCameras() {
+  cameras_.clear();
+  engine_.scene().componentList<Camera>().forEach([&](Camera& c) {
+    if (c.drawable()) cameras_.push_back(&c);
+  });
+  // Increasing depth, ties in scene order (an insertion sort: stable, and no
+  // buffer to allocate).
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
+  if (cameras_.size() > static_cast<std::size_t>(RenderCamera::kMaxCameras)) {
     static bool said = false;
     if (!said) logWarning("render: more than 32 cameras; the deepest are not drawn");
     said = true;
-    cameras.resize(RenderCamera::kMaxCameras);
+    cameras_.resize(RenderCamera::kMaxCameras);
   }
-  std::vector<RenderCamera> out;
-  out.reserve(cameras.size());
-  for (const Camera* c : cameras) {
+  renderCameras_.clear();
+  frusta_.clear();
+  for (const Camera* c : cameras_) {
     RenderCamera rc{};
     rc.camera = c;
     rc.position = c->transform().position();
@@ -80,60 +66,133 @@ std::vector<RenderCamera> RenderSystem::setUpCameras() const {
     rc.backgroundColor = c->backgroundColor;
     rc.depth = c->depth;
     rc.cullingMask = c->cullingMask;
-    out.push_back(rc);
+    renderCameras_.push_back(rc);
+    frusta_.push_back(frustumOf(rc.viewProjection));
   }
-  return out;
+}
+
+void RenderSystem::rebuildVisibility(Scene& scene) {
+  // From scratch: the renderers came or went, something was re-parented, a
+  // mesh changed hands, or this is another scene. Nothing kept from before is
+  // read: the renderers it named may be gone.
+  grid_.clear();
+  groups_.clear();
+  groupIndex_.clear();
+  loose_.clear();
+  visible_.clear();
+  scene.componentList<Renderer>().forEach([&](Renderer& r) {
+    r.cameraMask_ = 0;
+    auto* m = dynamic_cast<MeshRenderer*>(&r);
+    if (!m) {
+      loose_.push_back(&r);
+      return;
+    }
+    m->gridPlace_ = {};
+    Bounds b;
+    // Without a mesh now it cannot get one without a filter change, which
+    // brings the next rebuild.
+    if (!m->visibilityBounds(b)) return;
+    grid_.place(*m, m->gridPlace_, b);
+    const Transform* root = &m->transform().root();
+    auto [it, added] = groupIndex_.try_emplace(root, groups_.size());
+    if (added) groups_.push_back({root, {}});
+    groups_[it->second].members.push_back(m);
+  });
+}
+
+void RenderSystem::followMoves() {
+  // Only hierarchies with a change since the last pass are looked into.
+  for (Group& g : groups_) {
+    if (!g.root->subtreeChangedSince(passStamp_)) continue;
+    for (MeshRenderer* m : g.members) {
+      if (!m->transform().changedSince(passStamp_)) continue;
+      Bounds b;
+      if (m->visibilityBounds(b)) grid_.place(*m, m->gridPlace_, b);
+    }
+  }
+}
+
+void RenderSystem::updateVisibility(Scene& scene) {
+  const auto& list = scene.componentList<Renderer>();
+  if (scene.serial() != sceneSerial_ || list.version() != listVersion_ ||
+      Transform::hierarchyStamp() != hierarchyStamp_ || MeshFilter::changeStamp() != filterStamp_) {
+    sceneSerial_ = scene.serial();
+    listVersion_ = list.version();
+    hierarchyStamp_ = Transform::hierarchyStamp();
+    filterStamp_ = MeshFilter::changeStamp();
+    rebuildVisibility(scene);
+  } else {
+    for (Renderer* r : visible_) r->cameraMask_ = 0;
+    visible_.clear();
+    followMoves();
+  }
+  passStamp_ = Transform::latestChangeStamp();
+  Transform::noteSubtreeRead();
+
+  auto see = [&](Renderer& r, std::size_t camera) {
+    const std::uint32_t layerBit = 1u << (r.gameObject().layer() & 31);
+    if (!(renderCameras_[camera].cullingMask & layerBit) || !r.drawable()) return;
+    if (r.cameraMask_ == 0) visible_.push_back(&r);
+    r.cameraMask_ |= 1u << camera;
+  };
+  for (std::size_t i = 0; i < renderCameras_.size(); ++i) {
+    grid_.query(frusta_[i], [&](MeshRenderer& m) { see(m, i); });
+    for (Renderer* r : loose_) {
+      Bounds b;
+      if (r->drawable() && r->visibilityBounds(b) && boxInFrustum(frusta_[i], b) != Containment::Outside) see(*r, i);
+    }
+  }
+  visibleCount_ = static_cast<int>(visible_.size());
+}
+
+void RenderSystem::inAttachOrder(std::vector<Renderer*>& renderers) {
+  std::sort(renderers.begin(), renderers.end(),
+            [](const Renderer* a, const Renderer* b) { return a->listSlot_ < b->listSlot_; });
 }
 
 void RenderSystem::draw() {
   Scene& scene = engine_.scene();
-  const std::vector<Renderer*> renderers = [&] {
-    std::vector<Renderer*> mine;
-    for (Renderer* r : AttachedList<Renderer>::instance().items())
-      if (inScene(*r, scene)) mine.push_back(r);
-    return mine;
-  }();
 
   // 1. simulation
   const float dt = engine_.time().deltaTime;
   const double now = engine_.time().time;
-  for (Renderer* r : renderers) {
-    if (r->destroyPending() || !r->gameObject().activeInHierarchy()) continue;
-    if (auto* p = dynamic_cast<ParticleSystem*>(r))
+  scene.componentList<Renderer, SteppedRenderers>().forEach([&](Renderer& r) {
+    if (r.destroyPending() || !r.gameObject().activeInHierarchy()) return;
+    if (auto* p = dynamic_cast<ParticleSystem*>(&r))
       p->simulate(dt);
-    else if (auto* t = dynamic_cast<TrailRenderer*>(r))
+    else if (auto* t = dynamic_cast<TrailRenderer*>(&r))
       t->step(now);
-  }
+  });
 
   // 2. cameras
-  std::vector<RenderCamera> cameras = setUpCameras();
-  std::vector<Frustum> frusta;
-  frusta.reserve(cameras.size());
-  for (const RenderCamera& c : cameras) frusta.push_back(frustumOf(c.viewProjection));
+  setUpCameras();
 
   // 3. visibility
-  std::vector<SceneObject*> visibleObjects;
-  std::unordered_set<const SceneObject*> seen;
-  visibleCount_ = 0;
-  for (Renderer* r : renderers) {
-    std::uint32_t mask = 0;
-    if (r->drawable() && r->hasContent()) {
-      const Bounds b = r->worldBounds();
-      const std::uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
-      for (std::size_t i = 0; i < cameras.size(); ++i)
-        if ((cameras[i].cullingMask & layerBit) && boxInFrustum(frusta[i], b)) mask |= 1u << i;
+  updateVisibility(scene);
+
+  // 4. the hooks: the objects with behaviours, in the order their renderers
+  // were attached (only those are put in order: the rest have no hook).
+  willDrawRenderers_.clear();
+  for (Renderer* r : visible_)
+    if (r->gameObject().behaviourCount() > 0) willDrawRenderers_.push_back(r);
+  inAttachOrder(willDrawRenderers_);
+  visibleObjects_.clear();
+  static std::uint64_t passes = 0;
+  const std::uint64_t pass = ++passes;
+  for (Renderer* r : willDrawRenderers_) {
+    SceneObject& o = r->gameObject();
+    if (o.willDrawPass != pass) {
+      o.willDrawPass = pass;
+      visibleObjects_.push_back(&o);
     }
-    r->cameraMask_ = mask;
-    if (!mask) continue;
-    ++visibleCount_;
-    if (seen.insert(&r->gameObject()).second) visibleObjects.push_back(&r->gameObject());
   }
+  scene.stepWillDraw(visibleObjects_);
 
-  // 4. the hooks
-  scene.stepWillDraw(visibleObjects);
-
-  // 5. the window
-  if (backend_) backend_->drawFrame(buildFrame(std::move(cameras)));
+  // 5. the window, which draws in attach order too
+  if (backend_) {
+    inAttachOrder(visible_);
+    backend_->drawFrame(buildFrame(renderCameras_));
+  }
 }
 
 RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
@@ -144,8 +203,8 @@ RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
   frame.screenHeight = screen_.height();
   frame.cameras = std::move(cameras);
 
-  for (Renderer* r : AttachedList<Renderer>::instance().items()) {
-    if (!inScene(*r, scene) || !r->isVisible() || !r->drawable()) continue;
+  for (const Renderer* r : visible_) {
+    if (!r->isVisible() || !r->drawable()) continue;
     const std::uint32_t mask = r->visibleCameraMask();
     const Matrix4x4 toWorld = r->transform().localToWorldMatrix();
     if (auto* m = dynamic_cast<const MeshRenderer*>(r)) {
@@ -172,8 +231,9 @@ RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
     }
   }
 
-  for (const DecalSet* set : AttachedList<DecalSet>::instance().items()) {
-    if (!inScene(*set, scene) || set->decals().empty() || set->destroyPending()) continue;
+  for (const auto& entry : scene.componentList<DecalSet>().entries()) {
+    const DecalSet* set = entry.item;
+    if (!set || set->decals().empty() || set->destroyPending()) continue;
     const SceneObject* o = &set->gameObject();
     if (!o->activeInHierarchy()) continue;
     std::uint32_t mask = 0;

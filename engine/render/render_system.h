@@ -8,7 +8,12 @@
 //   2. every enabled camera on an active object is set up (drawing order:
 //      increasing depth), at most RenderCamera::kMaxCameras
 //   3. every renderer gets its visibility (renderer.h): its world bounds
-//      against each camera's frustum and its layer against the culling mask
+//      against each camera's frustum and its layer against the culling mask.
+//      Mesh renderers keep their bounds until their transform changes and
+//      sit in a grid (visibility_grid.h): whole cells outside a view are
+//      skipped, so the pass costs what is in view plus the hierarchies that
+//      changed, not the whole scene. Bodies, particles, lines and texts are
+//      tested one by one.
 //   4. Scene::stepWillDraw with the objects of the visible renderers (each
 //      once, in the order their renderers were attached: scene order for
 //      loaded data), so onWillDraw runs headless too
@@ -16,15 +21,22 @@
 //      backend->drawFrame(frame). Renderers that onWillDraw disabled are left
 //      out of the snapshot.
 // The backend is not owned; clear it with setBackend(nullptr) before it dies.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/service.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/screen.h"
+#include "engine/render/visibility_grid.h"
 
 namespace eng {
 
+class Camera;
 class Engine;
+class MeshRenderer;
+class Renderer;
+class Transform;
 class Scene;
 class SceneObject;
 
@@ -42,10 +54,42 @@ class RenderSystem : public EngineService {
   int visibleRendererCount() const { return visibleCount_; }
 
  private:
-  std::vector<RenderCamera> setUpCameras() const;
+  // Fills cameras_, renderCameras_ and frusta_ for this frame.
+  void setUpCameras();
+  // Sets every renderer's camera mask and fills visible_ (attach order).
+  void updateVisibility(Scene& scene);
+  void rebuildVisibility(Scene& scene);
+  // Moves the grid entries of mesh renderers whose transforms changed.
+  void followMoves();
+  static void inAttachOrder(std::vector<Renderer*>& renderers);
   RenderFrame buildFrame(std::vector<RenderCamera> cameras) const;
 
   Engine& engine_;
+  // Reused every frame, so that drawing allocates nothing once warm.
+  std::vector<Camera*> cameras_;
+  std::vector<RenderCamera> renderCameras_;
+  std::vector<Frustum> frusta_;
+  std::vector<SceneObject*> visibleObjects_;
+
+  // Visibility. Mesh renderers sit in the grid, grouped by the root of their
+  // hierarchy so that a pass looks only into hierarchies that changed; the
+  // other renderers (bodies, particles, lines, texts) are tested one by one.
+  struct Group {
+    const Transform* root;
+    std::vector<MeshRenderer*> members;
+  };
+  VisibilityGrid grid_;
+  std::vector<Group> groups_;
+  std::unordered_map<const Transform*, std::size_t> groupIndex_;
+  std::vector<Renderer*> loose_;
+  std::vector<Renderer*> visible_;  // seen by some camera in the last pass
+  std::vector<Renderer*> willDrawRenderers_;
+  // What the grid and groups were built from, and when the last pass ran.
+  std::uint64_t sceneSerial_ = 0;
+  std::uint64_t listVersion_ = 0;
+  std::uint64_t hierarchyStamp_ = 0;
+  std::uint64_t filterStamp_ = 0;
+  std::uint64_t passStamp_ = 0;
   RenderBackend* backend_ = nullptr;
   Screen screen_;
   int visibleCount_ = 0;

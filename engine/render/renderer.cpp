@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/render/attached_list.h"
 #include "engine/render/enum_field.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 namespace {
@@ -51,7 +53,17 @@ void Renderer::fields(FieldVisitor& v) {
     if (!materials[i] || materials[i]->name != names[i]) materials[i] = findMaterial(names[i]);
 }
 
-void Renderer::onAttach() { AttachedList<Renderer>::instance().add(this); }
-void Renderer::onDetach() { AttachedList<Renderer>::instance().remove(this); }
+void Renderer::onAttach() {
+  Scene& scene = gameObject().scene();
+  scene.componentList<Renderer>().add(this, listSlot_);
+  if (dynamic_cast<ParticleSystem*>(this) || dynamic_cast<TrailRenderer*>(this))
+    scene.componentList<Renderer, SteppedRenderers>().add(this, steppedSlot_);
+}
+
+void Renderer::onDetach() {
+  Scene& scene = gameObject().scene();
+  scene.componentList<Renderer>().remove(listSlot_);
+  scene.componentList<Renderer, SteppedRenderers>().remove(steppedSlot_);
+}
 
 }  // namespace eng

@@ -23,6 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 
 namespace eng {
 
@@ -52,6 +53,14 @@ class Renderer : public Component {
   // Bounds in world space; meaningful only when hasContent().
   virtual Bounds worldBounds() const = 0;
   virtual bool hasContent() const = 0;
+  // What the visibility pass tests: false when there is nothing to draw, else
+  // the world bounds. A renderer whose bounds follow only its transform keeps
+  // them until the transform (or an ancestor) changes.
+  virtual bool visibilityBounds(Bounds& out) {
+    if (!hasContent()) return false;
+    out = worldBounds();
+    return true;
+  }
 
   // Enabled, on an active object and not being destroyed.
   bool drawable() const;
@@ -64,6 +73,14 @@ class Renderer : public Component {
   friend class RenderSystem;
   std::uint32_t cameraMask_ = 0;
   std::vector<MaterialHandle> ownCopies_;  // kept alive so their addresses stay unique
+  // Places in the scene's renderer lists (component_list.h): every renderer,
+  // and those the render service steps each frame (particles, trails).
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
+  std::size_t steppedSlot_ = ComponentListBase::kNotListed;
 };
+
+// The key of the scene's list of renderers stepped every frame
+// (Scene::componentList<Renderer, SteppedRenderers>()).
+struct SteppedRenderers {};
 
 }  // namespace eng

@@ -171,6 +171,8 @@ bool RoutineRunner::start(const Routine& routine, Behaviour* owner) {
     logWarning("routine " + s->name + " not started: its owner is gone");
     return false;
   }
+  // Running or waiting: a second start must not cut its wait short.
+  if (s->started && !s->stopped) return true;
   if (!s->started) everStarted_.push_back(s);
   s->runner = this;
   s->stopped = false;
@@ -293,6 +295,14 @@ void RoutineRunner::releaseOwner(Behaviour* owner) {
     s->finished = true;
     auto h = s->handle;
     s->handle = nullptr;
+    // An outer routine of another owner waiting on this one goes on next
+    // frame, as if it had ended (routine.h).
+    if (auto outer = s->parent.lock(); outer && outer->wait == WaitKind::Child && outer->child.lock() == s) {
+      outer->child.reset();
+      outer->wait = WaitKind::Frames;
+      outer->targetFrame = frame_ + 1;
+    }
+    s->parent.reset();
     h.destroy();
   }
   everStarted_.erase(std::remove_if(everStarted_.begin(), everStarted_.end(), [](const auto& w) { return w.expired(); }),

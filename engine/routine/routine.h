@@ -19,7 +19,12 @@
 //   co_await routine     runs another routine to its end as a nested step; the outer one
 //                        resumes in the same frame and call chain the inner one ends,
 //                        seeing what it wrote. An inner routine that ends without waiting
-//                        lets the outer one go on without a pause.
+//                        lets the outer one go on without a pause. When the inner routine
+//                        can no longer end because its owner is destroyed (it may belong
+//                        to another object), the outer one goes on as if it had ended, in
+//                        the routine phase of the next frame: no routine waits for ever on
+//                        something that is gone. (Stopping the inner routine is not an
+//                        end: the outer one waits until it is started again and ends.)
 //
 // Stopping. stop() and Behaviour::stopAllRoutines() mark routines stopped and
 // may be called from anywhere, the stopped routine itself included: a running
@@ -29,7 +34,8 @@
 // its locals' destructors, scope guards included) is destroyed when the last
 // Routine handle to it is gone, never while it runs. A stopped routine whose
 // handle is still held can be started again: it resumes at once after the
-// wait it stopped in. Deactivating the owner's object stops its routines;
+// wait it stopped in. Starting a routine that is running or waiting (not
+// stopped) does nothing: its wait stands. Deactivating the owner's object stops its routines;
 // destroying it also destroys their frames at once, held or not.
 //
 // g++ 12 faults to avoid in routine bodies (they corrupt memory):
@@ -171,7 +177,8 @@ class RoutineRunner {
   ~RoutineRunner();
 
   // Starts (or restarts a stopped) routine and runs its first step now.
-  // Returns false for an empty, finished or ownerless-and-orphaned routine.
+  // Returns false for an empty, finished or ownerless-and-orphaned routine;
+  // true, doing nothing, for one that is already started and not stopped.
   bool start(const Routine& routine, Behaviour* owner);
 
   // Frame phases.

@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "engine/routine/routine.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/handle.h"
 
 namespace eng {
@@ -65,11 +66,16 @@ class Component : public Handled {
 
   bool destroyPending() const { return destroyPending_; }
 
+  // This component as a behaviour, or nullptr (cheaper than a dynamic_cast in
+  // per-frame passes).
+  virtual Behaviour* asBehaviour() { return nullptr; }
+
  private:
   friend class SceneObject;
   friend class Scene;
   SceneObject* object_ = nullptr;
   bool destroyPending_ = false;
+  bool detached_ = false;  // onDetach has run
 };
 
 class Behaviour : public Component {
@@ -121,6 +127,8 @@ class Behaviour : public Component {
   bool created() const { return created_; }
   bool started() const { return started_; }
 
+  Behaviour* asBehaviour() final { return this; }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -129,6 +137,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+  std::size_t stepSlot_ = ComponentListBase::kNotListed;  // place in the scene's stepping list
 };
 
 }  // namespace eng

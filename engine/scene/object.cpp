@@ -29,7 +29,24 @@ Vector3 divide(const Vector3& a, const Vector3& b) {
 
 // ---- Transform ----
 
-void Transform::invalidate() { changeStamp_ = ++transformEpoch(); }
+namespace {
+// The newest stamp a subtree reader has seen (noteSubtreeRead).
+std::uint64_t& subtreeReadEpoch() {
+  static std::uint64_t epoch = 0;
+  return epoch;
+}
+}  // namespace
+
+void Transform::invalidate() {
+  changeStamp_ = ++transformEpoch();
+  // Ancestors learn that something below changed. The climb stops at the
+  // first one already marked since the last read: its ancestors are marked
+  // too, so each ancestor is climbed at most once between two reads.
+  const std::uint64_t read = subtreeReadEpoch();
+  for (Transform* t = this; t && t->subtreeStamp_ <= read; t = t->parent_) t->subtreeStamp_ = changeStamp_;
+}
+
+void Transform::noteSubtreeRead() { subtreeReadEpoch() = transformEpoch(); }
 
 std::uint64_t Transform::latestChangeStamp() { return transformEpoch(); }
 std::uint64_t Transform::hierarchyStamp() { return hierarchyEpoch(); }
@@ -158,6 +175,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   ++hierarchyEpoch();
+  // The new ancestors must hear of this subtree whatever it was marked before.
+  subtreeStamp_ = 0;
   if (parent_)
     parent_->children_.push_back(this);
   else
@@ -231,14 +250,39 @@ void Transform::detachChildren() {
 
 // ---- SceneObject ----
 
+std::uint64_t SceneObject::nextComponentStamp() {
+  static std::uint64_t stamp = 1;
+  return ++stamp;
+}
+
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  for (auto& c : components_) c->onDetach();
+  // The scene detaches every component before it frees an object; this only
+  // catches an object freed some other way.
+  for (auto& c : components_)
+    if (!c->detached_) {
+      c->detached_ = true;
+      c->onDetach();
+    }
   components_.clear();
 }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+std::uint64_t& layerEpoch() {
+  static std::uint64_t epoch = 0;
+  return epoch;
+}
+}  // namespace
+
+std::uint64_t SceneObject::layerStamp() { return layerEpoch(); }
+
+void SceneObject::setLayer(int layer) {
+  const int clamped = std::clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  ++layerEpoch();
+}
 
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
@@ -256,7 +300,7 @@ void SceneObject::refreshActive(bool parentActive) {
         Component* c = components_[i].get();
         if (c->destroyPending()) continue;
         c->onObjectActiveChanged(now);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (Behaviour* b = c->asBehaviour()) {
           if (now)
             scene_.behaviourBecameActive(*b);
           else
@@ -275,8 +319,10 @@ Component* SceneObject::attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  componentStamp_ = nextComponentStamp();
   raw->onAttach();
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  if (Behaviour* b = raw->asBehaviour()) {
+    ++behaviourCount_;
     scene_.registerBehaviour(*b);
     if (!scene_.loading() && activeInHierarchy_) scene_.behaviourBecameActive(*b);
   } else if (!scene_.loading() && activeInHierarchy_) {

@@ -118,6 +118,12 @@ class Transform {
       if (t->changeStamp_ > stamp) return true;
     return false;
   }
+  // Whether this transform or anything below it changed after `stamp`, for a
+  // reader that calls noteSubtreeRead() after each of its passes and asks with
+  // the latestChangeStamp() it saw then (or an older one). A reader can so
+  // skip whole unchanged hierarchies.
+  bool subtreeChangedSince(std::uint64_t stamp) const { return subtreeStamp_ > stamp; }
+  static void noteSubtreeRead();
 
  private:
   friend class SceneObject;
@@ -135,6 +141,7 @@ class Transform {
   mutable Quaternion worldRotation_;
   mutable std::uint64_t worldStamp_ = 0;  // the stamp the cached world matrix was made at
   std::uint64_t changeStamp_ = 0;
+  std::uint64_t subtreeStamp_ = 0;  // a stamp newer than every reader's pass when something below changed
 };
 
 class SceneObject : public Handled {
@@ -155,6 +162,9 @@ class SceneObject : public Handled {
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer);
+  // Grows whenever any object's layer changes (services that mirror layers
+  // skip their check while it stands still).
+  static std::uint64_t layerStamp();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -216,6 +226,14 @@ class SceneObject : public Handled {
   bool sendMessage(std::string_view method, const std::string& argument = {});
 
   bool destroyPending() const { return destroyPending_; }
+  // Changes whenever a component is added to or removed from this object
+  // (never 0), so a component may keep a look-up of a sibling until then.
+  std::uint64_t componentStamp() const { return componentStamp_; }
+  // How many behaviours it carries (a pass that serves behaviours skips the rest).
+  int behaviourCount() const { return behaviourCount_; }
+  // Engine-internal: the render service marks each object it lists for
+  // onWillDraw with the frame's pass number, so that it lists it once.
+  std::uint64_t willDrawPass = 0;
   // Recomputes activeInHierarchy from the parent (the loader, after placing a copy).
   void refreshActiveFromParent() {
     const Transform* p = transform_.parent();
@@ -226,6 +244,7 @@ class SceneObject : public Handled {
   friend class Scene;
   friend class Transform;
   Component* attach(std::unique_ptr<Component> component);
+  static std::uint64_t nextComponentStamp();
   void refreshActive(bool parentActive);
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -244,6 +263,8 @@ class SceneObject : public Handled {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool createdCalled_ = false;  // the object's behaviours have had onCreate
+  int behaviourCount_ = 0;
+  std::uint64_t componentStamp_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

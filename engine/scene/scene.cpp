@@ -11,10 +11,25 @@
 
 namespace eng {
 
+namespace {
+std::uint64_t nextSceneSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), templates_(std::make_unique<TemplateLibrary>()) {}
+    : engine_(engine),
+      name_(std::move(name)),
+      serial_(nextSceneSerial()),
+      templates_(std::make_unique<TemplateLibrary>()) {}
 
 Scene::~Scene() { clear(); }
+
+std::size_t Scene::nextListId() {
+  static std::size_t next = 0;
+  return next++;
+}
 
 SceneObject* Scene::createObject(std::string name, Transform* parent) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
@@ -23,6 +38,9 @@ SceneObject* Scene::createObject(std::string name, Transform* parent) {
   raw->transform_.parent_ = parent;
   if (parent) {
     parent->children_.push_back(&raw->transform_);
+    // The new ancestors hear of it as of a change below them.
+    raw->transform_.subtreeStamp_ = 0;
+    raw->transform_.invalidate();
     raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
   } else {
     roots_.push_back(&raw->transform_);
@@ -167,7 +185,7 @@ SceneObject* Scene::instantiate(SceneObject& original, const Vector3& position, 
 
 // ---- behaviours and their lifecycle ----
 
-void Scene::registerBehaviour(Behaviour& b) { behaviours_.push_back(&b); }
+void Scene::registerBehaviour(Behaviour& b) { behaviours_.add(&b, b.stepSlot_); }
 
 void Scene::behaviourBecameActive(Behaviour& b) {
   if (b.destroyPending()) return;
@@ -209,7 +227,7 @@ void Scene::awaken(SceneObject& object) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       c->onObjectActiveChanged(true);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) behaviourBecameActive(*b);
+      if (Behaviour* b = c->asBehaviour()) behaviourBecameActive(*b);
     }
   }
 }
@@ -234,9 +252,9 @@ bool steps(const Behaviour* b) { return b && b->started() && b->isActiveAndEnabl
 
 void Scene::forEachSteppedBehaviour(const std::function<void(Behaviour&)>& fn) {
   // Behaviours attached during this pass are not stepped in it.
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i)
-    if (steps(behaviours_[i])) fn(*behaviours_[i]);
+  behaviours_.forEach([&](Behaviour& b) {
+    if (steps(&b)) fn(b);
+  });
 }
 
 void Scene::stepPhysics() {
@@ -252,12 +270,16 @@ void Scene::stepGui() {
   forEachSteppedBehaviour([](Behaviour& b) { b.onGui(); });
 }
 void Scene::stepWillDraw(const std::vector<SceneObject*>& visible) {
-  std::vector<Ref<Behaviour>> targets;
-  for (SceneObject* o : visible)
-    for (Behaviour* b : o->getComponents<Behaviour>())
-      if (steps(b)) targets.emplace_back(b);
-  for (auto& r : targets)
+  // Listed first, called after: a hook may hide or destroy what comes later.
+  willDrawTargets_.clear();
+  for (SceneObject* o : visible) {
+    if (o->behaviourCount_ == 0) continue;
+    for (const auto& c : o->components_)
+      if (Behaviour* b = c->asBehaviour(); steps(b)) willDrawTargets_.emplace_back(b);
+  }
+  for (auto& r : willDrawTargets_)
     if (Behaviour* b = r.get()) b->onWillDraw();
+  willDrawTargets_.clear();
 }
 void Scene::broadcastQuit() {
   forEachSteppedBehaviour([](Behaviour& b) { b.onQuit(); });
@@ -341,7 +363,7 @@ void Scene::teardown(SceneObject& object) {
   for (Transform* c : children) teardown(c->gameObject());
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->asBehaviour()) {
       behaviourBecameInactive(*b, true);
       cancelInvokes(*b);
       if (b->created_) b->onDestroy();
@@ -350,15 +372,44 @@ void Scene::teardown(SceneObject& object) {
   }
 }
 
+void Scene::detachComponents(SceneObject& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (c->detached_) continue;
+    c->detached_ = true;
+    c->onDetach();
+  }
+}
+
 void Scene::destroyNow(SceneObject* object) {
   object->destroyPending_ = true;
   teardown(*object);
-  // Remove the subtree from the hierarchy and free it, leaves first.
+  // Every component leaves while the whole subtree is still in place (see the
+  // header comment): a collider's exits reach handlers that may walk this very
+  // hierarchy. Leaves first, as the objects go. Handlers may have put new
+  // objects under the subtree meanwhile: those are detached too.
   std::vector<SceneObject*> order;
-  depthFirst(object->transform(), [&](SceneObject& o) {
-    order.push_back(&o);
-    return true;
-  });
+  auto collectSubtree = [&] {
+    order.clear();
+    depthFirst(object->transform(), [&](SceneObject& o) {
+      order.push_back(&o);
+      return true;
+    });
+  };
+  for (bool again = true; again;) {
+    collectSubtree();
+    again = false;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      SceneObject* o = *it;
+      o->destroyPending_ = true;
+      const bool fresh = std::any_of(o->components_.begin(), o->components_.end(),
+                                     [](const auto& c) { return !c->detached_; });
+      if (!fresh) continue;
+      detachComponents(*o);
+      again = true;
+    }
+  }
+  // Then unlink the subtree and free it, leaves first.
   if (Transform* p = object->transform().parent()) {
     auto& siblings = p->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform()), siblings.end());
@@ -368,9 +419,7 @@ void Scene::destroyNow(SceneObject* object) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* o = *it;
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    behavioursDirty_ = true;
+      if (Behaviour* b = c->asBehaviour()) behaviours_.remove(b->stepSlot_);
     objects_.erase(o);
   }
 }
@@ -395,15 +444,19 @@ void Scene::runDestroys(double now) {
       Component* c = ref.get();
       if (!c) continue;
       SceneObject& o = c->gameObject();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (Behaviour* b = c->asBehaviour()) {
         behaviourBecameInactive(*b, true);
         cancelInvokes(*b);
         if (b->created_) b->onDestroy();
         engine_.routines().releaseOwner(b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        behavioursDirty_ = true;
+        behaviours_.remove(b->stepSlot_);
+        --o.behaviourCount_;
       }
-      c->onDetach();
+      if (!c->detached_) {
+        c->detached_ = true;
+        c->onDetach();
+      }
+      o.componentStamp_ = SceneObject::nextComponentStamp();
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -412,13 +465,9 @@ void Scene::runDestroys(double now) {
     for (auto& ref : objects)
       if (SceneObject* o = ref.get()) destroyNow(o);
   }
-  compactBehaviours();
-}
-
-void Scene::compactBehaviours() {
-  if (!behavioursDirty_) return;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  behavioursDirty_ = false;
+  behaviours_.compact();
+  for (auto& list : lists_)
+    if (list) list->compact();
 }
 
 void Scene::clear() {

@@ -24,7 +24,17 @@
 //
 // Destruction is deferred to the end of the frame (optionally by a delay in
 // scaled seconds); it destroys the children too and stops the objects'
-// routines and delayed calls.
+// routines and delayed calls. A destroyed subtree goes in this order: every
+// behaviour's onDisable and onDestroy (children first); then every component
+// is detached (colliders leave the physics world, and the other side of each
+// touching pair hears its exit) while the whole subtree is still in place, so
+// a handler may walk its hierarchy and components; only then is it unlinked
+// and freed. No game code runs from inside a destructor.
+//
+// Live components by kind: componentList<T>() (component_list.h) is kept by
+// the components themselves in onAttach/onDetach; services read it instead of
+// walking the scene. findAllComponents walks every object and is meant for
+// loaders and tests, not for per-frame code.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +43,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/component_list.h"
 #include "engine/scene/object.h"
 
 namespace eng {
@@ -57,6 +68,9 @@ class Scene {
 
   Engine& engine() const { return engine_; }
   const std::string& name() const { return name_; }
+  // Unique to this scene in the process (services tell a new scene from an
+  // old one at the same address).
+  std::uint64_t serial() const { return serial_; }
 
   // A new empty, active object (no components), as a root or under `parent`.
   SceneObject* createObject(std::string name, Transform* parent = nullptr);
@@ -75,6 +89,16 @@ class Scene {
       if (includeInactive || o->activeInHierarchy())
         for (T* c : o->getComponents<T>()) out.push_back(c);
     return out;
+  }
+
+  // The scene's live components of kind T (component_list.h). `Key` tells
+  // apart two lists of one type (a sub-list of renderers).
+  template <class T, class Key = T>
+  ComponentList<T>& componentList() const {
+    const std::size_t id = listId<Key>();
+    if (id >= lists_.size()) lists_.resize(id + 1);
+    if (!lists_[id]) lists_[id] = std::make_unique<ComponentList<T>>();
+    return static_cast<ComponentList<T>&>(*lists_[id]);
   }
 
   // Templates and copies.
@@ -128,16 +152,25 @@ class Scene {
   std::size_t objectCount() const { return objects_.size(); }
 
  private:
+  template <class Key>
+  static std::size_t listId() {
+    static const std::size_t id = nextListId();
+    return id;
+  }
+  static std::size_t nextListId();
   void destroyNow(SceneObject* object);
+  void detachComponents(SceneObject& object);
   void teardown(SceneObject& object);
-  void compactBehaviours();
   SceneObject* findPath(std::string_view path, bool activeOnly) const;
 
   Engine& engine_;
   std::string name_;
+  std::uint64_t serial_;
   std::vector<Transform*> roots_;
+  // Before the objects: components leave their lists as they go.
+  mutable std::vector<std::unique_ptr<ComponentListBase>> lists_;
   std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
-  std::vector<Behaviour*> behaviours_;
+  ComponentList<Behaviour> behaviours_;  // stepping order: attach order
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<InvokeEntry> invokes_;
   struct DelayedDestroy {
@@ -147,10 +180,10 @@ class Scene {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Behaviour>> willDrawTargets_;  // reused every frame
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::unique_ptr<TemplateLibrary> templates_;
   int loading_ = 0;
-  bool behavioursDirty_ = false;
   bool tearingDown_ = false;
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+
 namespace eng {
 
 float Canvas::scaleFactor(Vector2 screenPixels) const {
@@ -12,5 +15,8 @@ float Canvas::scaleFactor(Vector2 screenPixels) const {
   const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
+
+void Canvas::onAttach() { gameObject().scene().componentList<Canvas>().add(this, listSlot_); }
+void Canvas::onDetach() { gameObject().scene().componentList<Canvas>().remove(listSlot_); }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "engine/data/fields.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 
 namespace eng {
 
@@ -27,6 +28,12 @@ class Canvas : public Component {
 
   // Pixels per canvas unit on a screen of this size (1 for a degenerate reference).
   float scaleFactor(Vector2 screenPixels) const;
+
+  void onAttach() override;
+  void onDetach() override;
+
+ private:
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/app/engine.h"
 #include "engine/input/input.h"
@@ -40,21 +39,21 @@ void place(const Rect& parent, const Layout& l, Vector2& pivotPoint, Vector2& si
   pivotPoint = boxMin + Vector2::scale(boxSize, l.pivot) + l.anchoredPosition;
 }
 
-// The object's ancestors from the outermost canvas down to the object; empty
-// when no canvas is above it.
-std::vector<const SceneObject*> chainFromCanvas(const SceneObject& object) {
-  std::vector<const SceneObject*> up;
-  std::size_t canvasIndex = 0;
-  bool found = false;
-  for (const Transform* t = &object.transform(); t; t = t->parent()) {
-    up.push_back(&t->gameObject());
-    if (t->gameObject().getComponent<Canvas>()) {
-      canvasIndex = up.size() - 1;
-      found = true;
-    }
-  }
-  if (!found) return {};
-  return {up.rend() - static_cast<std::ptrdiff_t>(canvasIndex) - 1, up.rend()};
+// The canvas on the object, or nullptr. The scene's few canvases are looked
+// through rather than the object's components: layout asks this of every
+// ancestor of every element, several times a frame.
+const Canvas* canvasOn(const SceneObject& object) {
+  for (const auto& e : object.scene().componentList<Canvas>().entries())
+    if (e.item && &e.item->gameObject() == &object) return e.item;
+  return nullptr;
+}
+
+// The outermost canvas object above the object (or the object), or nullptr.
+const SceneObject* outermostCanvas(const SceneObject& object) {
+  const SceneObject* found = nullptr;
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (canvasOn(t->gameObject())) found = &t->gameObject();
+  return found;
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ Rect UiFrame::screenRect() const {
 }
 
 UiFrame canvasUiFrame(const SceneObject& canvasObject, Vector2 screenPixels) {
-  const auto* canvas = canvasObject.getComponent<Canvas>();
+  const Canvas* canvas = canvasOn(canvasObject);
   const float s = canvas ? canvas->scaleFactor(screenPixels) : 1.0f;
   UiFrame f;
   f.onScreen = true;
@@ -94,12 +93,18 @@ UiFrame childUiFrame(const UiFrame& parent, const SceneObject& child) {
   return f;
 }
 
+namespace {
+// Laid out from the canvas `top` down to `object` (which lies below it).
+UiFrame frameBelow(const SceneObject& top, const SceneObject& object, Vector2 screen) {
+  if (&object == &top) return canvasUiFrame(top, screen);
+  return childUiFrame(frameBelow(top, object.transform().parent()->gameObject(), screen), object);
+}
+}  // namespace
+
 UiFrame uiFrameOf(const SceneObject& object) {
-  const std::vector<const SceneObject*> chain = chainFromCanvas(object);
-  if (chain.empty()) return {};
-  UiFrame f = canvasUiFrame(*chain.front(), screenSizeOf(object.scene().engine()));
-  for (std::size_t i = 1; i < chain.size(); ++i) f = childUiFrame(f, *chain[i]);
-  return f;
+  const SceneObject* top = outermostCanvas(object);
+  if (!top) return {};
+  return frameBelow(*top, object, screenSizeOf(object.scene().engine()));
 }
 
 Rect RectTransform::rect() const { return frame().local; }

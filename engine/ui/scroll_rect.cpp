@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -49,7 +50,8 @@ void ScrollRect::layout() {
 
 void ScrollRect::stackRows(RectTransform& contentRect) {
   SceneObject& contentObject = contentRect.gameObject();
-  std::vector<SceneObject*> rows;
+  std::vector<SceneObject*>& rows = rows_;
+  rows.clear();
   for (const Transform* child : contentObject.transform().children()) {
     SceneObject& row = child->gameObject();
     // Rows being destroyed this frame (a list being rebuilt) take no room; an
@@ -102,6 +104,9 @@ void ScrollRect::clamp(RectTransform& contentRect) {
 bool ScrollRect::handlesPointer(PointerEventType type) const {
   return type == PointerEventType::BeginDrag || type == PointerEventType::Drag || type == PointerEventType::EndDrag;
 }
+
+void ScrollRect::onAttach() { gameObject().scene().componentList<ScrollRect>().add(this, listSlot_); }
+void ScrollRect::onDetach() { gameObject().scene().componentList<ScrollRect>().remove(listSlot_); }
 
 void ScrollRect::onPointerEvent(PointerEventType type, const PointerEventData& data) {
   if (type == PointerEventType::Drag) scrollBy(data.delta);

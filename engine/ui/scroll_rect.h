@@ -15,7 +15,10 @@
 // after every scroll.
 #include "engine/data/fields.h"
 #include "engine/math/vector.h"
+#include <vector>
+
 #include "engine/scene/component.h"
+#include "engine/scene/component_list.h"
 #include "engine/ui/pointer.h"
 
 namespace eng {
@@ -46,12 +49,16 @@ class ScrollRect : public Behaviour, public PointerHandler {
 
   bool handlesPointer(PointerEventType type) const override;
   void onPointerEvent(PointerEventType type, const PointerEventData& data) override;
+  void onAttach() override;
+  void onDetach() override;
 
  private:
   class RectTransform* contentRect();
   void stackRows(RectTransform& contentRect);
   void clamp(RectTransform& contentRect);
   bool warnedNoContent_ = false;
+  std::vector<SceneObject*> rows_;  // reused by every layout
+  std::size_t listSlot_ = ComponentListBase::kNotListed;
 };
 
 }  // namespace eng

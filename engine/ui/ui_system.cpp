@@ -68,6 +68,18 @@ void collect(SceneObject& object, const UiFrame& frame, const Rect& clip, std::v
     collect(child->gameObject(), childUiFrame(frame, child->gameObject()), childClip, out);
 }
 
+// Whether `a` comes before `b` in scene order (depth-first over the roots).
+bool beforeInSceneOrder(const Transform& a, const Transform& b) {
+  // The paths of sibling indices from the roots down, compared in order.
+  auto path = [](const Transform& t) {
+    std::vector<int> p;
+    for (const Transform* x = &t; x; x = x->parent()) p.push_back(x->siblingIndex());
+    std::reverse(p.begin(), p.end());
+    return p;
+  };
+  return path(a) < path(b);
+}
+
 int heldMouseBits(const Input& in) {
   int bits = 0;
   for (int b = 0; b < 3; ++b)
@@ -87,7 +99,15 @@ void UiSystem::sceneUnloading(Scene&) {
 std::vector<UiElement> UiSystem::elements() const {
   std::vector<UiElement> out;
   const Vector2 screen = input_.screenSize();
-  for (Canvas* canvas : engine_.scene().findAllComponents<Canvas>()) {
+  std::vector<Canvas*> canvases;
+  engine_.scene().componentList<Canvas>().forEach([&](Canvas& c) {
+    if (c.gameObject().activeInHierarchy()) canvases.push_back(&c);
+  });
+  // Canvases may be attached in any order; they are drawn in scene order.
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return beforeInSceneOrder(a->transform(), b->transform());
+  });
+  for (Canvas* canvas : canvases) {
     SceneObject& object = canvas->gameObject();
     const Transform* parent = object.transform().parent();
     if (parent && parent->gameObject().getComponentInParent<Canvas>()) continue;  // laid out by the outer canvas
@@ -111,8 +131,9 @@ SceneObject* UiSystem::raycast(Vector2 point) const {
 }
 
 void UiSystem::updateLayout() {
-  for (ScrollRect* view : engine_.scene().findAllComponents<ScrollRect>())
-    if (view->isActiveAndEnabled()) view->layout();
+  engine_.scene().componentList<ScrollRect>().forEach([](ScrollRect& view) {
+    if (view.isActiveAndEnabled()) view.layout();
+  });
 }
 
 InputField* UiSystem::focusedField() const {

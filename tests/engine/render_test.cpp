@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/app/engine.h"
 #include "engine/core/files.h"
@@ -201,6 +202,72 @@ TEST_F(RenderTest, VisibilityMarksOnlyRenderersTheCameraSeesAndRunsTheirWillDraw
   EXPECT_TRUE(renderers[1]->isVisible());
   EXPECT_EQ(probes[0]->willDraw, 1);
   EXPECT_EQ(probes[1]->willDraw, 1);
+}
+
+// Kept world bounds follow every change that moves or reshapes a renderer.
+TEST_F(RenderTest, VisibilityFollowsMovesParentsMeshesAndActivation) {
+  makeCamera("Main Camera", Vector3::zero());
+  MeshRenderer* walker = makeBox("walker", {0, 0, 5});
+  SceneObject* shelf = scene().createObject("shelf");
+  MeshRenderer* book = makeBox("book", {0, 0, 5});
+  book->transform().setParent(&shelf->transform());
+  MeshRenderer* lamp = makeBox("lamp", {0, 0, 5});
+  SceneObject* farShelf = scene().createObject("far shelf");
+  farShelf->transform().setPosition({0, 0, -30});
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool walkerSeen, bookSeen, lampSeen;
+  };
+  const Step steps[] = {
+      {"all ahead", [] {}, true, true, true},
+      {"walker steps behind", [&] { walker->transform().setPosition({0, 0, -5}); }, false, true, true},
+      {"walker comes back", [&] { walker->transform().setPosition({0, 0, 6}); }, true, true, true},
+      {"the shelf's parent moves it away", [&] { shelf->transform().setPosition({0, 0, -20}); }, true, false, true},
+      {"and back", [&] { shelf->transform().setPosition({0, 0, 0}); }, true, true, true},
+      {"the book goes onto the far shelf", [&] { book->transform().setParent(&farShelf->transform(), false); }, true,
+       false, true},
+      {"which is carried in front", [&] { farShelf->transform().setPosition({0, 0, 0}); }, true, true, true},
+      {"the lamp is switched off", [&] { lamp->gameObject().setActive(false); }, true, true, false},
+      {"and on", [&] { lamp->gameObject().setActive(true); }, true, true, true},
+      {"the lamp loses its mesh", [&] { lamp->gameObject().getComponent<MeshFilter>()->setMesh(MeshHandle{}); }, true,
+       true, false},
+      {"and gets one far to the side", [&] {
+         lamp->gameObject().getComponent<MeshFilter>()->setMesh("Cube");
+         lamp->transform().setLocalScale({0.1f, 0.1f, 0.1f});
+         lamp->transform().setPosition({-30, 0, 20});
+       }, true, true, false},
+      {"grown, its edge reaches into the view", [&] { lamp->transform().setLocalScale({40, 1, 1}); }, true, true, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    engine.frame();
+    EXPECT_EQ(walker->isVisible(), step.walkerSeen) << step.what;
+    EXPECT_EQ(book->isVisible(), step.bookSeen) << step.what;
+    EXPECT_EQ(lamp->isVisible(), step.lampSeen) << step.what;
+  }
+}
+
+TEST_F(RenderTest, SplitScreenCamerasEachMarkWhatTheySee) {
+  Camera* left = makeCamera("Main Camera", Vector3::zero());
+  left->rect = {0, 0, 0.5f, 1};
+  Camera* right = makeCamera("Camera", {100, 0, 0}, Quaternion::identity(), false);
+  right->rect = {0.5f, 0, 0.5f, 1};
+  right->depth = 1;
+  MeshRenderer* nearLeft = makeBox("near left", {0, 0, 5});
+  MeshRenderer* nearRight = makeBox("near right", {100, 0, 5});
+  MeshRenderer* between = makeBox("wide, seen by both", {50, 0, 5}, {120, 1, 1});
+  engine.frame();
+  EXPECT_EQ(nearLeft->visibleCameraMask(), 1u);
+  EXPECT_EQ(nearRight->visibleCameraMask(), 2u);
+  EXPECT_EQ(between->visibleCameraMask(), 3u);
+  // The right camera turns away: only its bit goes.
+  right->transform().setRotation(Quaternion::euler(0, 180, 0));
+  engine.frame();
+  EXPECT_EQ(nearRight->visibleCameraMask(), 0u);
+  EXPECT_EQ(between->visibleCameraMask(), 1u);
+  EXPECT_EQ(capture.cameraDepths.size(), 2u);
 }
 
 TEST_F(RenderTest, AnObjectWithTwoVisibleRenderersHearsOnWillDrawOnce) {

@@ -1,6 +1,8 @@
 // Resumable routines: start, waits, nesting, stopping and restarting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/routine/routine.h"
@@ -66,6 +68,12 @@ class Actor : public Behaviour {
   Routine waitFor(int* flag) {
     co_await until([flag] { return *flag != 0; });
     steps.push_back("condition");
+  }
+  Routine awaitsAnother(Actor* other) {
+    steps.push_back("waits");
+    Routine theirs = other->inner(100);
+    co_await theirs;
+    steps.push_back("goes on@" + std::to_string(engineTime().frameCount));
   }
   Routine endOfFrameThenPhysics() {
     co_await endOfFrame();
@@ -217,6 +225,41 @@ TEST_F(RoutineTest, ListingNamesLiveRoutines) {
   ASSERT_EQ(listing.size(), 1u);
   EXPECT_EQ(listing[0].name, "counter");
   EXPECT_EQ(listing[0].owner, "Actor/Component");
+}
+
+// A routine waiting on another object's routine is not left waiting for ever
+// when that object goes: it goes on in the next frame's routine phase.
+TEST_F(RoutineTest, OuterGoesOnWhenTheObjectOwningItsInnerRoutineIsDestroyed) {
+  Actor* other = engine.scene().createObject("Other")->addComponent<Actor>();
+  Routine r = actor->startRoutine(actor->awaitsAnother(other));
+  engine.runFrames(3);
+  EXPECT_EQ(actor->steps, (std::vector<std::string>{"waits"}));
+  engine.scene().destroy(&other->gameObject());
+  const std::int64_t destroyedIn = engineTime().frameCount;
+  engine.frame();
+  EXPECT_EQ(actor->steps.size(), 1u);  // not from inside the destruction
+  engine.frame();
+  ASSERT_EQ(actor->steps.size(), 2u);
+  EXPECT_EQ(actor->steps[1], "goes on@" + std::to_string(destroyedIn + 1));
+  EXPECT_TRUE(r.finished());
+  engine.frame();
+  EXPECT_EQ(engine.routines().activeCount(), 0u);
+}
+
+// Starting a routine that is already running does nothing: its wait stands.
+TEST_F(RoutineTest, StartingARunningRoutineIsANoOp) {
+  Routine scaled = actor->startRoutine(actor->waitScaled(1.0));
+  Routine ticks = actor->startRoutine(actor->counter());
+  engine.runFrames(10);
+  actor->startRoutine(scaled);
+  actor->startRoutine(ticks);
+  EXPECT_EQ(std::count(actor->steps.begin(), actor->steps.end(), "scaled"), 0);
+  EXPECT_EQ(actor->steps.back(), "tick 10");  // no extra step
+  engine.runFrames(10);
+  EXPECT_EQ(actor->steps.back(), "tick 20");
+  EXPECT_FALSE(scaled.finished());
+  engine.runSeconds(1.0);
+  EXPECT_EQ(std::count(actor->steps.begin(), actor->steps.end(), "scaled"), 1);
 }
 
 }  // namespace

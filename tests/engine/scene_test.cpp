@@ -252,6 +252,44 @@ TEST_F(SceneTest, CachedWorldPosesFollowEveryAncestorAndOnlyThem) {
   EXPECT_TRUE(hand->transform().position() == Vector3(9, 9, 10));
 }
 
+// A reader that notes each pass learns which hierarchies changed since, from
+// their roots alone, however often and however deep things changed.
+TEST_F(SceneTest, SubtreeStampsTellWhichHierarchiesChangedSinceAPass) {
+  SceneObject* school = scene().createObject("School");
+  SceneObject* room = scene().createObject("Room", &school->transform());
+  SceneObject* desk = scene().createObject("Desk", &room->transform());
+  SceneObject* yard = scene().createObject("Yard");
+  std::uint64_t pass = 0;
+  auto notePass = [&] {
+    pass = Transform::latestChangeStamp();
+    Transform::noteSubtreeRead();
+  };
+  auto changed = [&] {
+    std::string out;
+    for (SceneObject* o : {school, room, desk, yard})
+      if (o->transform().subtreeChangedSince(pass)) out += o->name() + " ";
+    return out;
+  };
+  notePass();
+  EXPECT_EQ(changed(), "");
+  desk->transform().setLocalPosition({1, 0, 0});
+  desk->transform().setLocalPosition({2, 0, 0});  // twice before the next pass
+  EXPECT_EQ(changed(), "School Room Desk ");
+  notePass();
+  EXPECT_EQ(changed(), "");
+  room->transform().setLocalScale({2, 2, 2});
+  EXPECT_EQ(changed(), "School Room ");
+  notePass();
+  // Moved into another hierarchy after a change of its own: the new one hears of it.
+  desk->transform().setLocalPosition({3, 0, 0});
+  desk->transform().setParent(&yard->transform());
+  EXPECT_EQ(changed(), "School Room Desk Yard ");
+  notePass();
+  // A new object under the yard counts as a change below it.
+  scene().createObject("Bench", &yard->transform());
+  EXPECT_EQ(changed(), "Yard ");
+}
+
 TEST_F(SceneTest, InvokesAndMessagesReachRegisteredMethods) {
   auto* r = recorder(scene().createObject("R"), "r");
   engine.frame();
