@@ -4,6 +4,7 @@
 #include "engine/core/prefs.h"
 #include "engine/scene/registry.h"
 #include "game/character/character.h"
+#include "game/character/look_at.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
 #include "game/services/publisher_glue.h"
@@ -21,6 +22,7 @@ void setupGame(eng::Engine&) {
   registerManagerComponents(registry);
   registerMain2(registry);
   registerCharacterComponents(registry);
+  registerLookAt(registry);
   registerLanguageComponents(registry);
   registerPublisherGlue(registry);
   registerWorldRecords(registry);
