@@ -62,6 +62,11 @@ inline void resetGameStatics() {
   Main::speed2 = 1.0f;
   Main::speed3 = 1.0f;
   Main::speed4 = 1.0f;
+  Main::studentChair.clear();
+  Main::shopperNo = Main::shopperNo2 = Main::nurseNo = -1;
+  Main::FreeSeats.fill(-1);
+  Main::sittingSeat.fill(-1);
+  Main::Toilet01 = Main::Toilet02 = -1;
 }
 
 // A fresh data folder for the running test, its navigation cache linked to
