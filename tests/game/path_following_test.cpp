@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
@@ -178,5 +179,35 @@ TEST_P(Separation, TwoOnOneSpotPushTheCallerBackOntoTheMesh) {
 
 INSTANTIATE_TEST_SUITE_P(PathFollowing, Separation,
                          testing::Values(SeparationCase{false, 1.1f}, SeparationCase{true, 0.5f}));
+
+}  // namespace
+
+namespace {
+
+// The cache answers state questions; a character seated (or in a gesture)
+// finishes it before the walk step moves it.
+TEST(PathFollowing, TheAnimationCacheHoldsASeatedWalkerUntilItStandsUp) {
+  GameRun run;
+  ASSERT_TRUE(run.loaded());
+  game::Character* c = walkers::place(run, 10, walkers::kField);
+  ASSERT_NE(c, nullptr);
+  auto* animator = c->anim->getComponent<eng::Animator>();
+  animator->setBool("SitDown", true);
+  animator->play("SitDown", 0);
+  run.runFrames(1);
+  c->CacheUpdate();
+  EXPECT_TRUE(c->isAnime("SitDown"));
+  EXPECT_FALSE(c->isAnime("Walk"));
+  EXPECT_FALSE(c->isAnimeTransit("SitDown -> idle"));
+  c->speed = 1;
+  c->goalPos = walkers::kField + eng::Vector3(0, 0, 5);
+  c->calcPath();
+  c->isGoal = false;
+  c->isGoal2 = false;
+  const eng::Vector3 seated = c->transform().position();
+  c->followPath();
+  EXPECT_EQ(c->transform().position(), seated);
+  EXPECT_FALSE(animator->getBool("SitDown")) << "asked to stand up";
+}
 
 }  // namespace
