@@ -26,6 +26,31 @@ Vector3 Vector3::slerpUnclamped(const Vector3& a, const Vector3& b, float t) {
   return (from * std::cos(turned) + across * std::sin(turned)) * length;
 }
 
+Vector3 Vector3::rotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
+  const float currentLength = current.magnitude();
+  const float targetLength = target.magnitude();
+  if (currentLength < kVectorNormalizeMin || targetLength < kVectorNormalizeMin)
+    return moveTowards(current, target, maxMagnitudeDelta);
+  const Vector3 from = current / currentLength;
+  const Vector3 to = target / targetLength;
+  const float angleRad = angle(from, to) * kDeg2Rad;
+  const float step = std::fmax(0.0f, maxRadiansDelta);
+  Vector3 direction = to;
+  if (angleRad > step) {
+    // Rotate `from` about the axis of the turn by `step` (Rodrigues).
+    Vector3 axis = cross(from, to);
+    if (axis.sqrMagnitude() < kVectorNormalizeMin * kVectorNormalizeMin) {
+      axis = cross(from, Vector3::up());
+      if (axis.sqrMagnitude() < kVectorNormalizeMin * kVectorNormalizeMin) axis = cross(from, Vector3::right());
+    }
+    axis = axis.normalized();
+    direction = from * std::cos(step) + cross(axis, from) * std::sin(step) + axis * (dot(axis, from) * (1 - std::cos(step)));
+  }
+  const float length = eng::moveTowards(currentLength, targetLength, maxMagnitudeDelta);
+  return direction * length;
+}
+
 Vector3 smoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                    float smoothTime, float deltaTime, float maxSpeed) {
   smoothTime = std::fmax(0.0001f, smoothTime);

@@ -150,6 +150,13 @@ struct Vector3 {
     if (dist <= maxDistanceDelta || dist == 0.0f) return target;
     return current + d / dist * maxDistanceDelta;
   }
+  // Turns `current` towards `target` by at most maxRadiansDelta (radians,
+  // negative counts as 0) and changes its length towards target's by at most
+  // maxMagnitudeDelta (an infinite delta leaves the length unlimited). Opposite
+  // directions turn about an axis perpendicular to `current`. When either
+  // vector is zero the result moves straight towards target by maxMagnitudeDelta.
+  static Vector3 rotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
+                               float maxMagnitudeDelta);
   // Unsigned angle in [0, 180]; 0 when either vector is zero.
   static float angle(const Vector3& from, const Vector3& to) {
     return std::atan2(cross(from, to).magnitude(), dot(from, to)) * kRad2Deg;

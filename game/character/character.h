@@ -21,11 +21,15 @@
 //   - The word tables are each character's own copies of the shared tables in
 //     assets/tables/character_words.json.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/anim/animator.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/physics/physics_world.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -158,7 +162,6 @@ class Character : public eng::Behaviour {
   // The player's HUD, balloon, rig, locker and vehicles.
   void wirePlayer();
   void newGoal();
-  void personalSpace();
   void itemEquipRightHand(eng::SceneObject* ob);
   void itemEquipTorso(eng::SceneObject* ob);
   void playerRightHandSetJoint();
@@ -277,12 +280,99 @@ class Character : public eng::Behaviour {
   std::string KissAskOutInterval(int no2) const;
   // Turns no2 about the vertical axis to face this character.
   void LookAtMe(int no2);
-  // This character turns about the vertical axis to face no2.
-  void LookAtNow(int no2);
   // Ends this character's conversation on both sides.
   void stopTaklingEachOther();
   // Class 1..6 of a roster number.
   int getMyClassNo(int no2) const;
+
+  // Walking and seeing: planning and walk routines (path_planning.cpp), the
+  // walk step, separation and the animation cache (path_following.cpp), goals,
+  // seats and escape points (goals_and_seats.cpp), perception queries
+  // (perception.cpp), facing and looking (facing.cpp), small helpers
+  // (character_helpers.cpp) and the frame step that drives the walk for now
+  // (frame_walk_driver.cpp).
+  //
+  // Walk protocol: set `goal`, or `goalNo` with `goal` none, or `goalPos`, plus
+  // `goalBias`; calcPath(); clear isGoal and isGoal2; then the walk step sets
+  // isGoal (arrived within 0.4 m) or isGoal2 (corners used up short of it).
+  // Roster numbers passed in are checked against Main::ch: a number out of
+  // range or an empty entry is refused (logged once per kind of miss).
+  void onFrame() override;
+  void calcPath();
+  // Walk routines: they end only on arrival (or when stopped with the
+  // character's other routines).
+  eng::Routine move(eng::ObjectRef marker);
+  eng::Routine move(eng::Vector3 pos, eng::Quaternion rot);
+  eng::Routine gotoPos(eng::Vector3 pos);
+  eng::Routine gotoPosBias(eng::Vector3 pos);
+  // One separation step out of a crowd onto free mesh: radius 0.5 m
+  // (personalSpaceMini) or 1.1 m (personalSpace), 1.2 m in gotoCapture.
+  void personalSpaceMini();
+  void personalSpace();
+  void updateBiasPath(float dis);
+  // One frame of walking along `path` (or on the bus floor, or straight at a
+  // pursued character).
+  void followPath();
+  // Once a frame before any animation test: the forward direction and the
+  // animation state and transition of layer 0.
+  void CacheUpdate();
+  bool isAnime(const std::string& name) const;
+  bool isAnimeTransit(const std::string& name) const;
+
+  void getFreeTimeGoal();
+  void getSeat();
+  void updateSeat();
+  float sumSeatEval(int sno, int start, int end);
+  float sumSeatEvalNow(int sno, int start, int end);
+  eng::ObjectRef getMyDesk(int no2);
+  void getEscapeGoal();
+  void getEscapeGoalPos();
+  // A random point on the walkable mesh near pos0 (or near the character), at
+  // least dis / 2 from it; pos0 (the own position) after 20 misses.
+  eng::Vector3 getEscapePos(eng::Vector3 pos0, float dis);
+  eng::Vector3 getEscapePos(float dis);
+
+  // Distances in metres between the characters' positions (9999 when one is
+  // missing); getDot: how far no3 stands in front of no2 along no2's facing
+  // (0 when one is missing).
+  float getDistance(int no2);
+  float getDistance(int no2, int no3);
+  float getDot(int no2);
+  float getDot(int no2, int no3);
+  bool lookable(int no2, float maxDis);
+  // The nearest visible character of a kind (0 living, 1 dead, 2 authority,
+  // 3 human, 4 zombie, 5 riding, 6 dead human, 7 anyone), -1 none.
+  int GetNearest0(int kind);
+  int GetNearest();
+  int GetNearestDead();
+  int GetNearestTeacher();
+  int GetNearestHuman();
+  int GetNearestZombie();
+  int GetNearestMobile();
+  int GetNearestHumanDead();
+  int GetNearestAll();
+  eng::Vector3 getZombieNextPos(float dis);
+
+  // Facing turns the body about the vertical axis only; a seated human is not
+  // turned by LookAtNow (LookAtNow2 turns it).
+  void LookAtNow(int no2);
+  void LookAtNow(const eng::Transform& placement);
+  void LookAtNow(eng::Vector3 pos);
+  void LookAtNow(eng::SceneObject* ob);
+  void LookAtNow2(eng::Vector3 pos);
+  void LookAtTarget(int no2);
+  void LookAtTarget2(int no2);
+  void LookNearestCharacter();
+
+  eng::Vector3 getPosWithY(eng::Vector3 pos, float y);
+  float getHP(int no2);
+  void LineRender();
+  void spawnSakura();
+
+
+  std::optional<eng::RaycastHit> hit;  // the last sight line's first hit
+  eng::AnimStateInfo _stateInfo;       // layer 0, cached by CacheUpdate
+  eng::AnimTransitionInfo _transitionInfo;
 
   // Identity and kind
   int type = 0;  // a CharacterType code

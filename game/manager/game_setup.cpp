@@ -5,6 +5,7 @@
 #include "engine/scene/registry.h"
 #include "game/body/bug_fix.h"
 #include "game/character/character.h"
+#include "game/character/look_at.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
 #include "game/services/publisher_glue.h"
@@ -24,6 +25,7 @@ void setupGame(eng::Engine&) {
   registerMain2(registry);
   registerCharacterComponents(registry);
   registerBodyComponents(registry);
+  registerLookAt(registry);
   registerLanguageComponents(registry);
   registerPublisherGlue(registry);
   registerWorldRecords(registry);

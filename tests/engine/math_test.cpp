@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -232,6 +233,25 @@ TEST(Math, SlerpLerpAndRotateTowards) {
 }
 
 // ---- Vectors ----
+
+TEST(Math, Vector3RotateTowardsTurnsByAtMostTheAngleAndStepsTheLength) {
+  constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+  const Vector3 ahead{0, 0, 2};
+  const Vector3 right{3, 0, 0};
+  // 0.5 rad of the 90 degree turn, the length jumping to the target's.
+  const Vector3 turned = Vector3::rotateTowards(ahead, right, 0.5f, kUnlimited);
+  EXPECT_NEAR(Vector3::angle(ahead, turned), 0.5f * eng::kRad2Deg, 1e-3f);
+  EXPECT_NEAR(Vector3::angle(turned, right), 90.0f - 0.5f * eng::kRad2Deg, 1e-3f);
+  EXPECT_NEAR(turned.magnitude(), 3.0f, 1e-5f);
+  // Enough angle lands on the target; a limited length moves by its delta only.
+  EXPECT_EQ(Vector3::rotateTowards(ahead, right, 2.0f, kUnlimited), right);
+  EXPECT_NEAR(Vector3::rotateTowards(ahead, right, 2.0f, 0.25f).magnitude(), 2.25f, 1e-5f);
+  // Opposite directions still turn by the step, about some perpendicular axis.
+  const Vector3 back = Vector3::rotateTowards(ahead, -ahead, 0.3f, kUnlimited);
+  EXPECT_NEAR(Vector3::angle(ahead, back), 0.3f * eng::kRad2Deg, 1e-3f);
+  // A zero vector moves straight towards the other by the length delta.
+  EXPECT_EQ(Vector3::rotateTowards(Vector3::zero(), right, 1.0f, 1.0f), Vector3(1, 0, 0));
+}
 
 TEST(Math, SignedAngleFollowsTheRotationSense) {
   struct Case {
