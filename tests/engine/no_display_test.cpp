@@ -12,16 +12,16 @@
 
 namespace {
 
-struct Run {
+struct CampusRun {
   int exitCode = -1;
   std::string output;
 };
 
 // Runs the game with `environment` prefixed (as `env` arguments), stdout and
 // stderr together.
-Run runCampus(const std::string& environment, const std::string& arguments) {
+CampusRun runCampus(const std::string& environment, const std::string& arguments) {
   const std::string command = "env " + environment + " '" CAMPUS_EXECUTABLE "' " + arguments + " 2>&1";
-  Run run;
+  CampusRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -47,14 +47,14 @@ class NoDisplay : public testing::Test {
   std::string arguments(const std::string& more) const {
     return "--scene demo --data-dir '" + data_.string() + "' " + more;
   }
-  // No driver named, and an X display that is not there.
+  // No driver named and no display to find: SDL falls back to its offscreen driver.
   static constexpr const char* kNoDisplay =
-      "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:97 SDL_AUDIODRIVER=dummy";
+      "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy";
   std::filesystem::path data_;
 };
 
 TEST_F(NoDisplay, RunsHeadlessAndSaysSoOnce) {
-  const Run run = runCampus(kNoDisplay, arguments("--seconds 1"));
+  const CampusRun run = runCampus(kNoDisplay, arguments("--seconds 1"));
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(countOf(run.output, "no display found; running headless"), 1) << run.output;
   EXPECT_EQ(countOf(run.output, "--headless chooses this"), 1) << run.output;
@@ -64,13 +64,13 @@ TEST_F(NoDisplay, RunsHeadlessAndSaysSoOnce) {
 }
 
 TEST_F(NoDisplay, AskedForHeadlessSaysNothingAboutTheDisplay) {
-  const Run run = runCampus(kNoDisplay, arguments("--headless --frames 3"));
+  const CampusRun run = runCampus(kNoDisplay, arguments("--headless --frames 3"));
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("no display found"), std::string::npos) << run.output;
 }
 
 TEST_F(NoDisplay, TheOffscreenDriverNamedStillOpensTheWindow) {
-  const Run run = runCampus("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", arguments("--frames 3"));
+  const CampusRun run = runCampus("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", arguments("--frames 3"));
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("no display found"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("window: OpenGL"), std::string::npos) << run.output;
