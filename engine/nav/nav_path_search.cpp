@@ -70,7 +70,6 @@ void NavPathSearch::clear() {
   mesh_ = nullptr;
   tileFirstPolygon_.clear();
   refs_.clear();
-  flags_.clear();
   areas_.clear();
   firstLink_.clear();
   links_.clear();
@@ -89,7 +88,6 @@ void NavPathSearch::build(const dtNavMesh& mesh) {
     const dtPolyRef base = mesh.getPolyRefBase(tile);
     for (int p = 0; p < tile->header->polyCount; ++p) {
       refs_.push_back(base | static_cast<dtPolyRef>(p));
-      flags_.push_back(tile->polys[p].flags);
       areas_.push_back(tile->polys[p].getArea());
     }
   }
@@ -109,6 +107,7 @@ void NavPathSearch::build(const dtNavMesh& mesh) {
       mesh.getTileAndPolyByRefUnsafe(l.ref, &toTile, &toPoly);
       Link link{};
       link.neighbour = static_cast<std::uint32_t>(neighbour);
+      link.neighbourFlags = toPoly->flags;
       link.side = l.side != 0xff ? static_cast<std::uint8_t>(l.side >> 1) : 0;
       if (!portalMidpoint(*tile, *poly, refs_[g], *toTile, *toPoly, l.ref, link.mid)) continue;
       links_.push_back(link);
@@ -126,7 +125,7 @@ int NavPathSearch::polygonNumber(dtPolyRef ref) const {
   return static_cast<int>(tileFirstPolygon_[tile] + poly);
 }
 
-NavPathSearch::Node* NavPathSearch::node(std::uint32_t polygon, std::uint8_t side) {
+inline NavPathSearch::Node* NavPathSearch::node(std::uint32_t polygon, std::uint8_t side) {
   // Side-major: most searches use side 0 only, and its slots lie together.
   Slot& slot = slots_[static_cast<std::size_t>(side) * refs_.size() + polygon];
   if (slot.stamp == stamp_) return &nodes_[slot.node];
@@ -209,6 +208,7 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
   float lastBestHeuristic = first->total;
   bool outOfNodes = false;
 
+  const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();
   while (!heap_.empty()) {
     const std::uint32_t best = pop();
     nodes_[best].flags = static_cast<std::uint8_t>((nodes_[best].flags & ~kOpen) | kClosed);
@@ -224,7 +224,7 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
       const Link& link = links_[l];
       const std::uint32_t next = link.neighbour;
       if (next == parentPolygon) continue;
-      if (!(flags_[next] & filter.getIncludeFlags()) || (flags_[next] & filter.getExcludeFlags())) continue;
+      if (!(link.neighbourFlags & include) || (link.neighbourFlags & exclude)) continue;
       Node* n = node(next, link.side);
       if (!n) {
         outOfNodes = true;

@@ -41,8 +41,9 @@ class NavPathSearch {
 
  private:
   struct Link {
-    std::uint32_t neighbour;  // polygon number
-    std::uint8_t side;        // which tile side the link crosses (0: none), a search state of its own
+    std::uint32_t neighbour;         // polygon number
+    std::uint16_t neighbourFlags;    // its polygon flags, read by the filter
+    std::uint8_t side;               // which tile side the link crosses (0: none), a search state of its own
     float mid[3];             // the portal's midpoint, where a route enters `neighbour`
   };
   struct Node {
@@ -65,7 +66,7 @@ class NavPathSearch {
   };
 
   int polygonNumber(dtPolyRef ref) const;
-  Node* node(std::uint32_t polygon, std::uint8_t side);
+  inline Node* node(std::uint32_t polygon, std::uint8_t side);
   void push(std::uint32_t n);
   std::uint32_t pop();
   void bubbleUp(std::uint32_t i, HeapEntry entry);
@@ -75,7 +76,6 @@ class NavPathSearch {
   // Per polygon (tiles in slot order, polygons in tile order).
   std::vector<std::uint32_t> tileFirstPolygon_;  // per tile slot
   std::vector<dtPolyRef> refs_;
-  std::vector<std::uint16_t> flags_;
   std::vector<std::uint8_t> areas_;
   std::vector<std::uint32_t> firstLink_;  // polygon p's links: [firstLink_[p], firstLink_[p + 1])
   std::vector<Link> links_;
