@@ -62,7 +62,7 @@ int runEngine(const CommandLine& cli, const GameSetup& gameSetup) {
   config.framesPerSecond = cli.fps;
   // A window run is a fresh game each time unless a seed is asked for.
   config.seed = headless || cli.seedGiven ? cli.seed : osEntropyU32();
-  if (headless && !cli.screenshot.empty()) logWarning("campus: --screenshot needs the window; ignored with --headless");
+  if (headless && !cli.screenshot.empty()) logWarning("campus: --screenshot needs the window; ignored when headless");
   Engine engine(config);
   installEngineServices(engine, !headless);
   WindowService* window = nullptr;

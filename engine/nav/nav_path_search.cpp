@@ -15,29 +15,26 @@ constexpr float kHeuristicScale = 0.999f;
 constexpr std::uint8_t kOpen = 1, kClosed = 2;
 constexpr int kSidesPerPolygon = 4;  // a polygon entered across each tile side is its own node
 
+// The first of `poly`'s links that leads to `to` (Detour takes the first too).
+const dtLink* linkTo(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef to) {
+  for (unsigned i = poly.firstLink; i != DT_NULL_LINK; i = tile.links[i].next)
+    if (tile.links[i].ref == to) return &tile.links[i];
+  return nullptr;
+}
+
 // Where a route from `fromPoly` enters `to`: the middle of their shared edge
 // (clamped to the part two tiles share), or the end of an off-mesh link.
 // The arithmetic is Detour's, so that the positions match to the bit.
 bool portalMidpoint(const dtMeshTile& fromTile, const dtPoly& fromPoly, dtPolyRef from, const dtMeshTile& toTile,
                     const dtPoly& toPoly, dtPolyRef to, float* mid) {
-  const dtLink* link = nullptr;
-  for (unsigned i = fromPoly.firstLink; i != DT_NULL_LINK; i = fromTile.links[i].next)
-    if (fromTile.links[i].ref == to) {
-      link = &fromTile.links[i];
-      break;
-    }
+  const dtLink* link = linkTo(fromTile, fromPoly, to);
   if (!link) return false;
   float left[3], right[3];
   if (fromPoly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
     dtVcopy(left, &fromTile.verts[fromPoly.verts[link->edge] * 3]);
     dtVcopy(right, left);
   } else if (toPoly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
-    const dtLink* back = nullptr;
-    for (unsigned i = toPoly.firstLink; i != DT_NULL_LINK; i = toTile.links[i].next)
-      if (toTile.links[i].ref == from) {
-        back = &toTile.links[i];
-        break;
-      }
+    const dtLink* back = linkTo(toTile, toPoly, from);
     if (!back) return false;
     dtVcopy(left, &toTile.verts[toPoly.verts[back->edge] * 3]);
     dtVcopy(right, left);

@@ -242,9 +242,8 @@ GlRenderer::GlRenderer() {
   for (const char* name : {"Sphere", "Capsule", "Cylinder"}) {
     RoundShape shape;
     shape.full = findMesh(name);
-    shape.segments = primitiveMeshSegments(name);
     for (int segments : {6, 8, 12, 16})
-      if (segments < shape.segments)
+      if (segments < primitiveMeshSegments(name))
         if (MeshHandle coarse = buildPrimitiveMeshDetail(name, segments)) shape.coarser.emplace_back(segments, coarse);
     if (shape.full) roundShapes_.push_back(std::move(shape));
   }

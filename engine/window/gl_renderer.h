@@ -20,9 +20,9 @@
 // drawn for kMeshIdleFrames frames (or whose source mesh is gone) is released.
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -157,7 +157,6 @@ class GlRenderer {
   // A round built-in shape and its coarser versions, coarsest first.
   struct RoundShape {
     std::shared_ptr<const Mesh> full;
-    int segments = 0;
     std::vector<std::pair<int, std::shared_ptr<const Mesh>>> coarser;  // segments, mesh
   };
 
