@@ -1,14 +1,21 @@
-// Frames per second of the window at 1280 x 720 on a busy street: 2,000
-// primitive renderers and 100 text meshes in view, a sun and four lamps.
-// Runs on SDL's offscreen driver (software GL) unless SDL_VIDEODRIVER says
-// otherwise.
+// Frames per second of the window at 1280 x 720: a busy street (2,000
+// primitive renderers and 100 text meshes in view, a sun and four lamps), and
+// the school's title view, empty and with 90 bodies standing in the yard in
+// front of its camera. Runs on SDL's offscreen driver (software GL) unless
+// SDL_VIDEODRIVER says otherwise. Every frame is drawn before the next starts
+// (the window lets no more than one wait), so the rate is the picture's.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/app/engine.h"
+#include "engine/app/engine_setup.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
@@ -18,6 +25,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/window/window_service.h"
+#include "game/manager/game_setup.h"
 
 namespace {
 
@@ -60,14 +68,25 @@ void buildStreet(Scene& scene, int primitives, int texts) {
   }
 }
 
-void WindowFrame(benchmark::State& state) {
+WindowOptions benchWindow() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setLogEcho(false);
-  Engine engine;
   WindowOptions options;
   options.width = 1280;
   options.height = 720;
   options.vsync = false;
+  return options;
+}
+
+void countFrames(benchmark::State& state, Engine& engine) {
+  for (auto _ : state) engine.frame();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["visible"] = engine.service<RenderSystem>()->visibleRendererCount();
+}
+
+void WindowFrame(benchmark::State& state) {
+  const WindowOptions options = benchWindow();
+  Engine engine;
   std::string error;
   if (!installWindow(engine, options, error)) {
     state.SkipWithError(error.c_str());
@@ -75,10 +94,64 @@ void WindowFrame(benchmark::State& state) {
   }
   buildStreet(engine.scene(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   engine.runFrames(3);  // uploads the meshes and builds the font atlas
-  for (auto _ : state) engine.frame();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["visible"] = engine.service<RenderSystem>()->visibleRendererCount();
+  countFrames(state, engine);
 }
 BENCHMARK(WindowFrame)->Args({2000, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bodies of the cast: students, a delinquent, teachers and zombies.
+constexpr const char* kBodies[] = {"Tavinel/f02_h_noRag", "Tavinel/f05_h_noRag", "Tavinel/m01_h_noRag",
+                                   "Tavinel/furyo_norag", "Tavinel/Reimu_norag", "Tavinel/zgirl_noRag",
+                                   "Tavinel/zomOyaji"};
+
+// The school as the game opens it (title menu over the yard), in a fresh data
+// folder; `bodies` stand on the ground in rows 8 to 30 m before the camera.
+void SchoolTitleView(benchmark::State& state) {
+  const WindowOptions options = benchWindow();
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "campus_window_bench";
+  std::filesystem::remove_all(data);
+  setDataFolder(data);
+  registerEngineComponents();
+  EngineConfig config;
+  config.headless = false;
+  Engine engine(config);
+  installEngineServices(engine);
+  std::string error;
+  if (!installWindow(engine, options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  game::setupGame(engine);
+  if (!engine.loadSceneNow("School")) {
+    state.SkipWithError("the School scene does not load");
+    return;
+  }
+  const Camera* camera = Camera::main(engine.scene());
+  const auto bodies = static_cast<int>(state.range(0));
+  if (bodies > 0 && !camera) {
+    state.SkipWithError("the School scene has no main camera");
+    return;
+  }
+  for (int i = 0; i < bodies; ++i) {
+    const Transform& eye = camera->transform();
+    Vector3 ahead = eye.forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    const Vector3 across = Vector3::cross(Vector3::up(), ahead);
+    const int row = i / 10, column = i % 10;
+    Vector3 at = eye.position() + ahead * (8.0f + 2.5f * row) + across * (2.0f * (column - 4.5f));
+    at.y = 0;
+    if (PhysicsWorld* physics = engine.service<PhysicsWorld>())
+      if (auto ground = physics->raycast(at + Vector3{0, 20, 0}, Vector3::down(), 40)) at = ground->point;
+    if (!engine.scene().instantiate(kBodies[i % std::size(kBodies)], at,
+                                    Quaternion::lookRotation(ahead * -1.0f, Vector3::up()))) {
+      state.SkipWithError("a body template does not load");
+      return;
+    }
+  }
+  engine.runFrames(30);  // uploads the meshes, builds the font atlas, settles the menu
+  countFrames(state, engine);
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(SchoolTitleView)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
 }  // namespace

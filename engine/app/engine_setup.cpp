@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/registry.h"
+#include "engine/window/sdl_window.h"
 #include "engine/window/window_loop.h"
 #include "engine/window/window_service.h"
 
@@ -53,16 +54,21 @@ const char* defaultSceneName() { return "demo"; }
 
 int runEngine(const CommandLine& cli, const GameSetup& gameSetup) {
   registerEngineComponents();
+  // Without a display SDL would open an invisible window that still draws
+  // every frame: run the world headless instead, and say so.
+  const bool headless = cli.headless || !displayAvailable();
+  if (headless && !cli.headless)
+    logMessage("campus: no display found; running headless (--headless chooses this without looking)");
   EngineConfig config;
-  config.headless = cli.headless;
+  config.headless = headless;
   config.framesPerSecond = cli.fps;
   // A window run is a fresh game each time unless a seed is asked for.
-  config.seed = cli.headless || cli.seedGiven ? cli.seed : osEntropyU32();
-  if (cli.headless && !cli.screenshot.empty()) logWarning("campus: --screenshot needs the window; ignored with --headless");
+  config.seed = headless || cli.seedGiven ? cli.seed : osEntropyU32();
+  if (headless && !cli.screenshot.empty()) logWarning("campus: --screenshot needs the window; ignored when headless");
   Engine engine(config);
-  installEngineServices(engine, !cli.headless);
+  installEngineServices(engine, !headless);
   WindowService* window = nullptr;
-  if (!cli.headless) {
+  if (!headless) {
     std::string error;
     window = installWindow(engine, WindowOptions{}, error);
     if (!window) {

@@ -19,14 +19,6 @@
 namespace eng {
 namespace {
 
-// Walkable patches smaller than this (metres squared) that touch no tile edge
-// are dropped: tops of crates and tables, slivers between furniture.
-constexpr float kMinRegionSquareMetres = 2.0f;
-constexpr int kMergeRegionCells = 400;
-constexpr float kMaxEdgeMetres = 12.0f;
-constexpr float kMaxSimplificationError = 1.3f;  // cells
-constexpr int kDetailSampleCells = 6;
-constexpr float kDetailMaxErrorLayers = 1.0f;
 // Beyond this many tiles the sources are spread over tens of kilometres: a
 // stray object, not a level.
 constexpr long kMaxTileGrid = 65536;
@@ -469,17 +461,18 @@ NavBakedMesh bakeNavTiles(const NavBakeInput& in, const NavBakeSettings& setting
   cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(kMaxEdgeMetres / cfg.cs);
-  cfg.maxSimplificationError = kMaxSimplificationError;
-  cfg.minRegionArea = static_cast<int>(kMinRegionSquareMetres / (cfg.cs * cfg.cs));
-  cfg.mergeRegionArea = kMergeRegionCells;
+  const NavBakeTuning& tuning = kNavBakeTuning;
+  cfg.maxEdgeLen = static_cast<int>(tuning.maxEdgeMetres / cfg.cs);
+  cfg.maxSimplificationError = tuning.maxSimplificationError;
+  cfg.minRegionArea = static_cast<int>(tuning.minRegionSquareMetres / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = tuning.mergeRegionCells;
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.tileSize = std::max(16, settings.tileCells);
   cfg.borderSize = cfg.walkableRadius + 3;
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
-  cfg.detailSampleDist = kDetailSampleCells * cfg.cs;
-  cfg.detailSampleMaxError = kDetailMaxErrorLayers * cfg.ch;
+  cfg.detailSampleDist = tuning.detailSampleCells * cfg.cs;
+  cfg.detailSampleMaxError = tuning.detailMaxErrorLayers * cfg.ch;
   tile.tileWorld = cfg.tileSize * cfg.cs;
   tile.climbMetres = settings.agentClimb;
   tile.cosSlope = std::cos(settings.maxSlope * kDeg2Rad);

@@ -47,6 +47,20 @@ struct NavBakeInput {
 using NavAreaResolver = std::function<std::optional<int>(const std::string& area, SceneObject& object)>;
 NavBakeInput collectNavBakeInput(Scene& scene, const NavBakeSettings& settings, const NavAreaResolver& resolveArea);
 
+// The bake's fixed tuning beside its settings. It is part of the cache key
+// like the settings, so that a change to any of these bakes again.
+struct NavBakeTuning {
+  // Walkable patches smaller than this (metres squared) that touch no tile
+  // edge are dropped: tops of crates and tables, slivers between furniture.
+  float minRegionSquareMetres = 2.0f;
+  int mergeRegionCells = 400;
+  float maxEdgeMetres = 12.0f;
+  float maxSimplificationError = 1.3f;  // cells
+  int detailSampleCells = 6;
+  float detailMaxErrorLayers = 1.0f;
+};
+inline constexpr NavBakeTuning kNavBakeTuning{};
+
 struct NavTileBlob {
   int x = 0, y = 0;
   Bytes data;  // Detour tile data

@@ -94,6 +94,11 @@ NavBakeKey navBakeKey(const NavBakeInput& in, const NavBakeSettings& s) {
   h.addValue(kFormat);
   for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.maxSlope, s.cellSize, s.cellHeight}) h.addValue(f);
   h.addValue(s.tileCells);
+  const NavBakeTuning& t = kNavBakeTuning;
+  for (float f : {t.minRegionSquareMetres, t.maxEdgeMetres, t.maxSimplificationError, t.detailMaxErrorLayers})
+    h.addValue(f);
+  h.addValue(t.mergeRegionCells);
+  h.addValue(t.detailSampleCells);
   h.addVector(in.vertices);
   h.addVector(in.triangles);
   h.addVector(in.triangleAreas);

@@ -18,6 +18,7 @@
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_source.h"
+#include "engine/nav/nav_path_search.h"
 #include "engine/nav/off_mesh_link.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
@@ -94,6 +95,7 @@ struct NavMesh::Detail {
   std::unique_ptr<dtNavMesh, MeshFree> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryFree> query;
   dtQueryFilter filter;
+  NavPathSearch search{kMaxSearchNodes};
   int tiles = 0;
   std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
   std::vector<float> straight;
@@ -162,6 +164,7 @@ struct NavMesh::Detail {
     query.reset();
     mesh = std::move(m);
     query = std::move(q);
+    search.build(*mesh);
     tiles = static_cast<int>(baked.tiles.size());
     return true;
   }
@@ -262,6 +265,7 @@ void NavMesh::sceneLoaded(Scene& scene) { bake(scene); }
 void NavMesh::sceneUnloading(Scene&) { clear(); }
 
 void NavMesh::clear() {
+  d_->search.clear();
   d_->query.reset();
   d_->mesh.reset();
   d_->tiles = 0;
@@ -347,7 +351,7 @@ bool NavMesh::calculatePath(const Vector3& from, const Vector3& to, int areaMask
   if (!start || !end) return false;
   const dtQueryFilter& filter = d_->filterFor(areaMask);
   int count = 0;
-  const dtStatus status = d_->query->findPath(start->ref, end->ref, start->position, end->position, &filter,
+  const dtStatus status = d_->search.findPath(start->ref, end->ref, start->position, end->position, filter,
                                               d_->polys.data(), &count, kMaxPathPolys);
   if (dtStatusFailed(status) || count == 0) return false;
   const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || d_->polys[count - 1] != end->ref;

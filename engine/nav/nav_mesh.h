@@ -13,7 +13,7 @@
 //
 // Cache. A bake is stored in <data folder>/navcache/<key>.bin, where the key is
 // the SHA-256 of everything the bake reads: every source triangle and box in
-// world space with its area number, every off-mesh link, the bake settings
+// world space with its area number, every off-mesh link, the bake settings and tuning
 // and the cache format version. A later bake with the same key loads that
 // file instead of building. A file that fails its checksum or does not load
 // is logged and baked again (and rewritten). The log says either

@@ -93,6 +93,13 @@ using MeshHandle = std::shared_ptr<const Mesh>;
 
 // The built-in shape of that name, freshly built; nullptr for another name.
 std::shared_ptr<Mesh> buildPrimitiveMesh(std::string_view name);
+// The round built-ins ("Sphere", "Capsule", "Cylinder") with fewer facets,
+// for drawing them small on screen: `segments` around the axis (3 up to the
+// built-in's own), rings in the built-in's proportion. Same shape, size,
+// winding and uv layout; nullptr for other names or counts.
+std::shared_ptr<Mesh> buildPrimitiveMeshDetail(std::string_view name, int segments);
+// Segments around the axis of a round built-in, 0 for every other name.
+int primitiveMeshSegments(std::string_view name);
 
 class MeshLibrary {
  public:

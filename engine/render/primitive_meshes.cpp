@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathx.h"
@@ -75,8 +76,9 @@ constexpr int kRings = 16;
 
 // Quarter-circle profile points of a hemisphere of radius r centred at
 // height cy, from its rim (angle 0) to its pole (angle 90, up or down).
-void addHemisphere(std::vector<MeshBuilder::ProfilePoint>& out, float r, float cy, bool top, float v0, float v1) {
-  const int steps = kRings / 2;
+void addHemisphere(std::vector<MeshBuilder::ProfilePoint>& out, float r, float cy, bool top, float v0, float v1,
+                   int rings) {
+  const int steps = rings / 2;
   for (int i = 0; i <= steps; ++i) {
     // Bottom runs pole to rim, top rim to pole, so the profile stays bottom-up.
     const float t = static_cast<float>(i) / steps;
@@ -105,32 +107,32 @@ std::shared_ptr<Mesh> cube() {
   return b.finish("Cube");
 }
 
-std::shared_ptr<Mesh> sphere() {
+std::shared_ptr<Mesh> sphere(int segments = kSegments, int rings = kRings) {
   std::vector<MeshBuilder::ProfilePoint> profile;
-  for (int i = 0; i <= kRings; ++i) {
-    const float t = static_cast<float>(i) / kRings;
+  for (int i = 0; i <= rings; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rings);
     const float angle = (t - 0.5f) * kPi;
     profile.push_back({0.5f * std::cos(angle), 0.5f * std::sin(angle), std::cos(angle), std::sin(angle), t});
   }
   MeshBuilder b;
-  b.lathe(profile, kSegments);
+  b.lathe(profile, segments);
   return b.finish("Sphere");
 }
 
-std::shared_ptr<Mesh> capsule() {
+std::shared_ptr<Mesh> capsule(int segments = kSegments, int rings = kRings) {
   std::vector<MeshBuilder::ProfilePoint> profile;
-  addHemisphere(profile, 0.5f, -0.5f, false, 0.0f, 0.25f);
-  addHemisphere(profile, 0.5f, 0.5f, true, 0.75f, 1.0f);
+  addHemisphere(profile, 0.5f, -0.5f, false, 0.0f, 0.25f, rings);
+  addHemisphere(profile, 0.5f, 0.5f, true, 0.75f, 1.0f, rings);
   MeshBuilder b;
-  b.lathe(profile, kSegments);
+  b.lathe(profile, segments);
   return b.finish("Capsule");
 }
 
-std::shared_ptr<Mesh> cylinder() {
+std::shared_ptr<Mesh> cylinder(int segments = kSegments) {
   MeshBuilder b;
-  b.lathe({{0.0f, -1.0f, 0, -1, 0}, {0.5f, -1.0f, 0, -1, 0.25f}}, kSegments);
-  b.lathe({{0.5f, -1.0f, 1, 0, 0.25f}, {0.5f, 1.0f, 1, 0, 0.75f}}, kSegments);
-  b.lathe({{0.5f, 1.0f, 0, 1, 0.75f}, {0.0f, 1.0f, 0, 1, 1}}, kSegments);
+  b.lathe({{0.0f, -1.0f, 0, -1, 0}, {0.5f, -1.0f, 0, -1, 0.25f}}, segments);
+  b.lathe({{0.5f, -1.0f, 1, 0, 0.25f}, {0.5f, 1.0f, 1, 0, 0.75f}}, segments);
+  b.lathe({{0.5f, 1.0f, 0, 1, 0.75f}, {0.0f, 1.0f, 0, 1, 1}}, segments);
   return b.finish("Cylinder");
 }
 
@@ -169,6 +171,20 @@ std::shared_ptr<Mesh> buildPrimitiveMesh(std::string_view name) {
   if (name == "Cylinder") return cylinder();
   if (name == "Plane") return plane();
   if (name == "Quad") return quadMesh();
+  return nullptr;
+}
+
+int primitiveMeshSegments(std::string_view name) {
+  return name == "Sphere" || name == "Capsule" || name == "Cylinder" ? kSegments : 0;
+}
+
+std::shared_ptr<Mesh> buildPrimitiveMeshDetail(std::string_view name, int segments) {
+  if (segments < 3 || segments > kSegments) return nullptr;
+  // Rings keep the full mesh's proportion to segments, an even count for the capsule's halves.
+  const int rings = std::max(2, (segments * kRings / kSegments + 1) / 2 * 2);
+  if (name == "Sphere") return sphere(segments, rings);
+  if (name == "Capsule") return capsule(segments, rings);
+  if (name == "Cylinder") return cylinder(segments);
   return nullptr;
 }
 

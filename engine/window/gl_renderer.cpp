@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/math/mathx.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/utf8.h"
 
@@ -238,6 +239,14 @@ void normalMatrix(const Matrix4x4& m, float out[9]) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
+  for (const char* name : {"Sphere", "Capsule", "Cylinder"}) {
+    RoundShape shape;
+    shape.full = findMesh(name);
+    for (int segments : {6, 8, 12, 16})
+      if (segments < primitiveMeshSegments(name))
+        if (MeshHandle coarse = buildPrimitiveMeshDetail(name, segments)) shape.coarser.emplace_back(segments, coarse);
+    if (shape.full) roundShapes_.push_back(std::move(shape));
+  }
   litProgram_ = link(kLitVertex, withFog(kLitFragment), "lit");
   colorProgram_ = link(kColorVertex, withFog(kColorFragment), "colour");
   textProgram_ = link(kTextVertex, withFog(kTextFragment), "text");
@@ -398,10 +407,30 @@ void GlRenderer::drawSky(const ViewState& view, const SkyGradient& sky) {
   glBindVertexArray(0);
 }
 
+const MeshHandle& GlRenderer::detailFor(const MeshHandle& mesh, const Matrix4x4& localToWorld) const {
+  for (const RoundShape& shape : roundShapes_) {
+    if (shape.full != mesh) continue;
+    // Its largest radius in pixels at its centre's depth (the clip w, which
+    // is 1 across an orthographic view).
+    const Vector3 centre = view_.worldToView.multiplyPoint3x4(localToWorld.multiplyPoint3x4(mesh->bounds().center));
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+      scale = std::max(scale, Vector3(localToWorld(0, c), localToWorld(1, c), localToWorld(2, c)).magnitude());
+    const float depth = view_.projection(3, 2) * centre.z + view_.projection(3, 3);
+    if (!(depth > 0.01f)) return mesh;
+    const float pixels = 0.5f * scale / depth * std::fabs(view_.projection(1, 1)) * 0.5f * static_cast<float>(view_.height);
+    // A circle drawn with n straight sides misses it by r (1 - cos(pi / n)) at most.
+    for (const auto& [segments, coarse] : shape.coarser)
+      if (pixels * (1.0f - std::cos(kPi / static_cast<float>(segments))) <= kMaxFacetErrorPixels) return coarse;
+    return mesh;
+  }
+  return mesh;
+}
+
 void GlRenderer::drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld,
                           const Color& color) {
   if (!inView_ || !mesh || mesh->empty()) return;
-  GpuMesh* gpu = gpuMesh(mesh);
+  GpuMesh* gpu = gpuMesh(detailFor(mesh, localToWorld));
   Instance instance;
   std::copy(localToWorld.m.begin(), localToWorld.m.end(), instance.model);
   normalMatrix(localToWorld, instance.normal);
@@ -517,6 +546,22 @@ void GlRenderer::drawText(std::string_view text, const Vector3& anchor, const Te
   }
 }
 
+float GlRenderer::sortNearFirst(std::vector<Instance>& instances) {
+  // The clip w of an instance's origin: its distance along the view.
+  const auto depth = [this](const Instance& i) {
+    return viewProjection_(3, 0) * i.model[12] + viewProjection_(3, 1) * i.model[13] +
+           viewProjection_(3, 2) * i.model[14] + viewProjection_(3, 3);
+  };
+  depthOrder_.clear();
+  for (std::size_t i = 0; i < instances.size(); ++i)
+    depthOrder_.emplace_back(depth(instances[i]), static_cast<std::uint32_t>(i));
+  std::stable_sort(depthOrder_.begin(), depthOrder_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortScratch_.assign(instances.begin(), instances.end());
+  for (std::size_t i = 0; i < instances.size(); ++i) instances[i] = sortScratch_[depthOrder_[i].second];
+  return depthOrder_.front().first;
+}
+
 void GlRenderer::drawBatches(bool translucent) {
   auto& batches = translucent ? translucent_ : opaque_;
   if (batches.empty()) return;
@@ -549,8 +594,17 @@ void GlRenderer::drawBatches(bool translucent) {
   glUniform3fv(uniform(litProgram_, "uPointColor"), kMaxPointLights, pointColors);
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (auto& [gpu, instances] : batches) {
-    if (instances.empty()) continue;
+  drawOrder_.clear();
+  for (auto& [gpu, instances] : batches)
+    if (!instances.empty()) drawOrder_.push_back({translucent ? 0.0f : sortNearFirst(instances), gpu, &instances});
+  // Solid batches nearest first, so that what lies behind them fails the
+  // depth test before it is shaded; see-through ones keep their order.
+  if (!translucent)
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  for (const Batch& batch : drawOrder_) {
+    GpuMesh* gpu = batch.gpu;
+    const std::vector<Instance>& instances = *batch.instances;
     // Orphaning the buffer lets the driver keep drawing the previous batch.
     const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);

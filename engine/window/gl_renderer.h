@@ -22,6 +22,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -91,6 +92,11 @@ class GlRenderer {
   static constexpr int kMaxDirectionalLights = 4;
   static constexpr int kMaxPointLights = 8;
   static constexpr int kMeshIdleFrames = 300;
+  // A built-in sphere, capsule or cylinder that is small on screen is drawn
+  // with fewer facets when its outline moves by at most this much (pixels):
+  // the same picture for far fewer triangles (software GL shades every
+  // vertex on one thread).
+  static constexpr float kMaxFacetErrorPixels = 0.35f;
 
   GlRenderer();
   ~GlRenderer();
@@ -148,9 +154,21 @@ class GlRenderer {
     float r, g, b, a;
   };
 
+  // A round built-in shape and its coarser versions, coarsest first.
+  struct RoundShape {
+    std::shared_ptr<const Mesh> full;
+    std::vector<std::pair<int, std::shared_ptr<const Mesh>>> coarser;  // segments, mesh
+  };
+
   GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+  // The version of `mesh` with the fewest facets that still draws within
+  // kMaxFacetErrorPixels of the full shape at its size on screen.
+  const std::shared_ptr<const Mesh>& detailFor(const std::shared_ptr<const Mesh>& mesh,
+                                               const Matrix4x4& localToWorld) const;
   void drawSky(const ViewState& view, const SkyGradient& sky);
   void drawBatches(bool translucent);
+  // Orders a batch's instances nearest first; returns the nearest depth.
+  float sortNearFirst(std::vector<Instance>& instances);
   void drawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode);
   void drawTextVertices();
   void pushQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& color);
@@ -165,7 +183,17 @@ class GlRenderer {
   unsigned fontTexture_ = 0;
 
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  std::vector<RoundShape> roundShapes_;
   std::unordered_map<GpuMesh*, std::vector<Instance>> opaque_, translucent_;
+  struct Batch {
+    float nearest;
+    GpuMesh* gpu;
+    const std::vector<Instance>* instances;
+  };
+  // Scratch of the draw order, kept between frames.
+  std::vector<Batch> drawOrder_;
+  std::vector<std::pair<float, std::uint32_t>> depthOrder_;
+  std::vector<Instance> sortScratch_;
   std::vector<ColorVertex> triangles_, lines_;
   std::vector<TextVertex> text_;
 

@@ -1,6 +1,7 @@
 #include "engine/window/sdl_window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
@@ -20,6 +21,14 @@ const std::string& startVideo() {
   return error;
 }
 }  // namespace
+
+bool displayAvailable() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint reads SDL_VIDEODRIVER too
+  if (asked && *asked) return true;
+  if (!startVideo().empty()) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
 
 std::uint32_t PixelImage::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -69,6 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 }
 
 SdlWindow::~SdlWindow() {
+  if (lastFrameDrawn_) glDeleteSync(static_cast<GLsync>(lastFrameDrawn_));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -109,6 +119,14 @@ PixelImage SdlWindow::readPixels() const {
   return image;
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::swap() {
+  if (lastFrameDrawn_) {
+    auto previous = static_cast<GLsync>(lastFrameDrawn_);
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(previous);
+  }
+  SDL_GL_SwapWindow(window_);
+  lastFrameDrawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 }  // namespace eng

@@ -4,6 +4,10 @@
 // Sizes are in drawable pixels (what the GL framebuffer has), which equal
 // window points except on high-density displays. Swapping uses adaptive vsync
 // where the driver offers it, else plain vsync, else none (logged once).
+// swap() lets at most one presented frame wait to be drawn: it first waits
+// for the frame before, so that a driver without vsync (the offscreen one,
+// software GL) cannot queue frames faster than it rasterises them, which
+// would grow memory without bound and run the game clock ahead of the picture.
 // Pixels must be read with readPixels before swap(): after the swap the back
 // buffer's content is undefined.
 //
@@ -40,6 +44,13 @@ struct PixelImage {
   std::uint32_t at(int x, int y) const;
 };
 
+// Whether a window would show on a screen. False when SDL_VIDEODRIVER (or
+// SDL's video driver hint) names no driver and SDL's video then finds no
+// display: it does not start, or starts on a driver without a screen
+// (offscreen, dummy). A driver that was named counts as chosen: true, and
+// opening the window reports what fails.
+bool displayAvailable();
+
 class SdlWindow {
  public:
   // Opens the window and its context, or returns nullptr with `error` set.
@@ -64,6 +75,7 @@ class SdlWindow {
   SdlWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* lastFrameDrawn_ = nullptr;  // GLsync of the last presented frame
   bool fullscreen_ = false;
 };
 

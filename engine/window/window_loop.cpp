@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/app/cli.h"
 #include "engine/app/engine.h"
@@ -13,7 +14,8 @@ namespace eng {
 
 int runWindowLoop(Engine& engine, WindowService& window, const CommandLine& cli, const FrameBoundaryHook& beforeFrame) {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 before = SDL_GetPerformanceCounter();
+  const Uint64 started = SDL_GetPerformanceCounter();
+  Uint64 before = started;
   float wall = 1.0f / 60.0f;  // the first frame has no measured predecessor
   bool shot = false;
   while (!engine.quitRequested()) {
@@ -34,6 +36,11 @@ int runWindowLoop(Engine& engine, WindowService& window, const CommandLine& cli,
     wall = static_cast<float>(static_cast<double>(now - before) / ticksPerSecond);
     before = now;
   }
+  // Set beside the game time of the engine's last line: they agree while the
+  // window keeps up with the clock (frames longer than the longest step fall behind).
+  logMessage("window: " + std::to_string(engine.time().frameCount) + " frames in " +
+             std::to_string(static_cast<double>(SDL_GetPerformanceCounter() - started) / ticksPerSecond) +
+             " s of wall time");
   if (!cli.screenshot.empty() && !shot) {
     logError("campus: stopped before the last frame; no screenshot written to " + cli.screenshot);
     return 1;

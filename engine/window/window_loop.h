@@ -1,7 +1,7 @@
 #pragma once
 // The window build's main loop: wall-clock frames until quit or the command
 // line's limit (--seconds of unscaled time, --frames), writing the
-// --screenshot PNG from the last frame.
+// --screenshot PNG from the last frame. Logs the wall time the frames took.
 #include "engine/app/headless_loop.h"
 
 namespace eng {
