@@ -1,7 +1,6 @@
 #pragma once
-// Small helpers the body code shares: components behind the object handles
-// a Character keeps, template copies, and array reads that never run past
-// the end of an asset array.
+// Small helpers the body code shares: template copies, and array reads that
+// never run past the end of an asset array.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +14,6 @@ namespace game {
 
 class Character;
 class Main;
-
-// The component T on the object behind `ref`, or nullptr.
-template <class T>
-T* partOf(const eng::ObjectRef& ref) {
-  eng::SceneObject* o = ref.get();
-  return o ? o->getComponent<T>() : nullptr;
-}
 
 // A copy of the template at `path` under `parent`, "(Clone)" taken off its
 // name, at local position zero with no rotation; nullptr (the scene logs)
