@@ -27,7 +27,4 @@ const std::string& clampedEntry(const std::vector<std::string>& entries, int ind
 // The manager of a character, found by "/Main" once and kept.
 Main* managerOf(Character& character);
 
-// The roster's body at `no`, or nullptr (its record: Main::rosterCharacter).
-eng::SceneObject* rosterBody(int no);
-
 }  // namespace game

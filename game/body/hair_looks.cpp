@@ -70,7 +70,7 @@ const std::vector<std::string>* femaleHairSet(const Main& m, int style) {
 
 void Main::setupHair(int no, int hairNo, bool reverse, int hairColor, int eyeColor, int megane, int cosNo) {
   Character* c = Main::rosterCharacter(no);
-  eng::SceneObject* body = rosterBody(no);
+  eng::SceneObject* body = Main::rosterBody(no);
   if (!c || !body) return;
   const int k = c->type;
   if (k == 48 || k == 55) {

@@ -70,7 +70,7 @@ bool isOneOf(const std::string& name, std::initializer_list<const char*> names) 
 }
 
 void switchInPlace(Character& r, int no2, bool flag, bool flag2) {
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   if (!c) return;
   if (auto* animator = componentAt<eng::Animator>(r.anim)) animator->setEnabled(flag);
   if (r.type == 50 && Character::FindDeep(c, "joint_HipMaster")) {
@@ -104,7 +104,7 @@ void switchInPlace(Character& r, int no2, bool flag, bool flag2) {
 
 void Character::restoreRagDoll(int no2, bool flag, bool flag2) {
   Character* rp = Main::rosterCharacter(no2);
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   if (!rp || !c) return;
   Character& r = *rp;
   if (auto* own = componentAt<eng::Rigidbody>(r.rb)) own->setKinematic(flag);
@@ -237,7 +237,7 @@ void Character::restoreRagDoll(int no2, bool flag, bool flag2) {
 }
 
 void Character::restoreRagDoll2(int no2, bool flag, bool flag2) {
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   Character* rp = Main::rosterCharacter(no2);
   if (!rp || !c) return;
   if (auto* own = c->getComponent<eng::Rigidbody>()) own->setKinematic(flag);
@@ -250,7 +250,7 @@ void Character::restoreRagDoll2(int no2, bool flag, bool flag2) {
 }
 
 void Character::restoreRagDoll3(int no2, bool flag, bool flag2) {
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   Character* rp = Main::rosterCharacter(no2);
   if (!rp || !c) return;
   if (auto* own = c->getComponent<eng::Rigidbody>()) own->setKinematic(flag);

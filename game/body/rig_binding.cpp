@@ -223,7 +223,7 @@ void wearAccessory(Character& r, eng::SceneObject* body, const std::string& path
 void Character::setupNPC(int no2, bool flag) {
   if (no2 == 2) return;
   Character* rp = Main::rosterCharacter(no2);
-  eng::SceneObject* body = rosterBody(no2);
+  eng::SceneObject* body = Main::rosterBody(no2);
   if (!rp || !body) return;
   Character& r = *rp;
   Main* manager = managerOf(r);
@@ -332,7 +332,7 @@ void Character::setupNPC(int no2, bool flag) {
 
 void Character::setupNPC2(int no2, bool) {
   Character* rp = Main::rosterCharacter(no2);
-  eng::SceneObject* body = rosterBody(no2);
+  eng::SceneObject* body = Main::rosterBody(no2);
   if (!rp || !body) return;
   Character& r = *rp;
   if (r.useLOD > 2) return;
