@@ -25,8 +25,8 @@
 
 namespace game_test {
 
-// The head-top display and head bone of a placed body without a model (the
-// rig binding needs a model to find them).
+// The head-top display and head bone of a placed body without a model, bound
+// by hand: the rig binding of spawned bodies works from their model.
 inline void bindCharacterParts(game::Character& c) {
   eng::SceneObject& body = c.gameObject();
   auto part = [&body](const char* path) -> eng::SceneObject* {
