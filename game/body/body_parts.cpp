@@ -38,9 +38,4 @@ Main* managerOf(Character& character) {
   return character.main.get();
 }
 
-eng::SceneObject* rosterBody(int no) {
-  if (no < 0 || no >= static_cast<int>(Main::ch.size())) return nullptr;
-  return Main::ch[static_cast<std::size_t>(no)].get();
-}
-
 }  // namespace game

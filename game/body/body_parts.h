@@ -1,7 +1,6 @@
 #pragma once
-// Small helpers the body code shares: components behind the object handles
-// a Character keeps, template copies, and array reads that never run past
-// the end of an asset array.
+// Small helpers the body code shares: template copies, and array reads that
+// never run past the end of an asset array.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +15,6 @@ namespace game {
 class Character;
 class Main;
 
-// The component T on the object behind `ref`, or nullptr.
-template <class T>
-T* partOf(const eng::ObjectRef& ref) {
-  eng::SceneObject* o = ref.get();
-  return o ? o->getComponent<T>() : nullptr;
-}
-
 // A copy of the template at `path` under `parent`, "(Clone)" taken off its
 // name, at local position zero with no rotation; nullptr (the scene logs)
 // when there is no such template.
@@ -34,8 +26,5 @@ const std::string& clampedEntry(const std::vector<std::string>& entries, int ind
 
 // The manager of a character, found by "/Main" once and kept.
 Main* managerOf(Character& character);
-
-// The roster's body at `no`, or nullptr (its record: Main::rosterCharacter).
-eng::SceneObject* rosterBody(int no);
 
 }  // namespace game

@@ -24,7 +24,7 @@ void dressMaid(Main& main, Character& ob, int cosNo) {
     if (!dress) return;
     ob.NaokoSkin = dress;
   }
-  auto* renderer = partOf<eng::SkinnedMeshRenderer>(ob.NaokoSkin);
+  auto* renderer = componentAt<eng::SkinnedMeshRenderer>(ob.NaokoSkin);
   if (!renderer || main.naokoMaterials.empty()) return;
   const int k = std::clamp(cosNo, 0, static_cast<int>(main.naokoMaterials.size()) - 1);
   renderer->materials.assign(1, eng::findMaterial(main.naokoMaterials[static_cast<std::size_t>(k)]));
@@ -47,7 +47,7 @@ void Main::costumeEyeChange2(Character* ob, int cosNo, int eyeColor, int) {
     return;
   }
   if (female && (cosNo < 14 || cosNo > 25)) ob->isLongSkirt = false;
-  auto* skin = partOf<eng::SkinnedMeshRenderer>(ob->skinRender);
+  auto* skin = componentAt<eng::SkinnedMeshRenderer>(ob->skinRender);
   if (!skin) return;
 
   const eng::MaterialHandle cover = ob->isIced ? material(iced) : ob->isRocked ? material(petrify) : nullptr;

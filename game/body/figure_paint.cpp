@@ -7,7 +7,7 @@
 namespace game {
 
 void paintFigure(Character& character, int clothSlot, int faceSlot, const eng::MaterialHandle& cover) {
-  auto* skin = partOf<eng::SkinnedMeshRenderer>(character.skinRender);
+  auto* skin = componentAt<eng::SkinnedMeshRenderer>(character.skinRender);
   if (!skin) return;
   const auto slot = [&](int i) -> eng::MaterialHandle {
     return i >= 0 && i < static_cast<int>(skin->materials.size()) ? skin->materials[static_cast<std::size_t>(i)] : nullptr;

@@ -70,7 +70,7 @@ const std::vector<std::string>* femaleHairSet(const Main& m, int style) {
 
 void Main::setupHair(int no, int hairNo, bool reverse, int hairColor, int eyeColor, int megane, int cosNo) {
   Character* c = Main::rosterCharacter(no);
-  eng::SceneObject* body = rosterBody(no);
+  eng::SceneObject* body = Main::rosterBody(no);
   if (!c || !body) return;
   const int k = c->type;
   if (k == 48 || k == 55) {
@@ -137,7 +137,7 @@ void Main::setupHair(int no, int hairNo, bool reverse, int hairColor, int eyeCol
       if (hairNo == 2) {
         c->myHairObj = root;
         c->myHair2 = hairChild(*this, root, "Hair");
-        colourSlot(partOf<eng::Renderer>(c->myHair2), clampedEntry(hairMaterials, colour, "hairMaterials"));
+        colourSlot(componentAt<eng::Renderer>(c->myHair2), clampedEntry(hairMaterials, colour, "hairMaterials"));
       } else {
         c->myHair = root;
         const auto& set = hairNo == 0 ? maleHairFace : hairNo == 4 ? maleHair03 : maleHair02;
@@ -184,9 +184,9 @@ void Main::setupHair(int no, int hairNo, bool reverse, int hairColor, int eyeCol
       if (hairNo == 17) {
         colourSlot(rootRenderer, material);
       } else {
-        colourSlot(partOf<eng::Renderer>(c->myHair2), material);
+        colourSlot(componentAt<eng::Renderer>(c->myHair2), material);
         if (hairNo != 18 && hairNo != 20 && hairNo != 21 && rootDrawn) colourSlot(rootRenderer, material);
-        if (hairNo == 31) colourSlot(partOf<eng::Renderer>(c->myHair3), material);
+        if (hairNo == 31) colourSlot(componentAt<eng::Renderer>(c->myHair3), material);
       }
     }
   }

@@ -70,9 +70,9 @@ bool isOneOf(const std::string& name, std::initializer_list<const char*> names) 
 }
 
 void switchInPlace(Character& r, int no2, bool flag, bool flag2) {
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   if (!c) return;
-  if (auto* animator = partOf<eng::Animator>(r.anim)) animator->setEnabled(flag);
+  if (auto* animator = componentAt<eng::Animator>(r.anim)) animator->setEnabled(flag);
   if (r.type == 50 && Character::FindDeep(c, "joint_HipMaster")) {
     r.isNoRagDoll = flag;
     r.restoreRagDoll2(no2, flag, flag2);
@@ -104,12 +104,12 @@ void switchInPlace(Character& r, int no2, bool flag, bool flag2) {
 
 void Character::restoreRagDoll(int no2, bool flag, bool flag2) {
   Character* rp = Main::rosterCharacter(no2);
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   if (!rp || !c) return;
   Character& r = *rp;
-  if (auto* own = partOf<eng::Rigidbody>(r.rb)) own->setKinematic(flag);
+  if (auto* own = componentAt<eng::Rigidbody>(r.rb)) own->setKinematic(flag);
   for (const eng::ObjectRef* mark : {&r.SmileImage, &r.NamidaImage, &r.WarnImage})
-    if (auto* renderer = partOf<eng::Renderer>(*mark)) renderer->enabled = false;
+    if (auto* renderer = componentAt<eng::Renderer>(*mark)) renderer->enabled = false;
 
   Main* manager = managerOf(r);
   eng::Scene& scene = c->scene();
@@ -237,7 +237,7 @@ void Character::restoreRagDoll(int no2, bool flag, bool flag2) {
 }
 
 void Character::restoreRagDoll2(int no2, bool flag, bool flag2) {
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   Character* rp = Main::rosterCharacter(no2);
   if (!rp || !c) return;
   if (auto* own = c->getComponent<eng::Rigidbody>()) own->setKinematic(flag);
@@ -250,7 +250,7 @@ void Character::restoreRagDoll2(int no2, bool flag, bool flag2) {
 }
 
 void Character::restoreRagDoll3(int no2, bool flag, bool flag2) {
-  eng::SceneObject* c = rosterBody(no2);
+  eng::SceneObject* c = Main::rosterBody(no2);
   Character* rp = Main::rosterCharacter(no2);
   if (!rp || !c) return;
   if (auto* own = c->getComponent<eng::Rigidbody>()) own->setKinematic(flag);
@@ -296,7 +296,7 @@ eng::Routine Character::DelaySetup(eng::Ref<Character> cc2, eng::ObjectRef obj2,
   if (cc2 && oldBonesPending(*cc2)) co_await eng::nextFrame();
   Character* r = cc2.get();
   if (!r) co_return;
-  if (auto* animator = partOf<eng::Animator>(r->anim); animator && animator->enabled()) co_return;
+  if (auto* animator = componentAt<eng::Animator>(r->anim); animator && animator->enabled()) co_return;
   eng::SceneObject* model = obj2.get();
   // A later swap already replaced this model: binding it would hand the body
   // a model that is about to go.

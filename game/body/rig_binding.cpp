@@ -22,8 +22,6 @@ namespace {
 
 using Type = CharacterType;
 
-bool isKind(const Character& c, Type t) { return c.type == static_cast<int>(t); }
-
 // A name every template of the body's layout must carry: say which body lacks it.
 eng::SceneObject* required(eng::SceneObject* body, eng::SceneObject* found, const std::string& name) {
   if (!found) eng::logWarning("body \"" + body->name() + "\" has no \"" + name + "\"; binding goes on without it");
@@ -42,12 +40,12 @@ void bindModel(Character& r, eng::SceneObject* body, std::initializer_list<const
 
 void bindFullModel(Character& r, eng::SceneObject* body, bool flag) {
   const bool male = r.sex == 1;
-  if (isKind(r, Type::badBoy)) {
+  if (r.isKind(Type::badBoy)) {
     bindModel(r, body, {"furyo_norag", "furyo_rag"});
     bindModel(r, body, {"m01_h_noRag", "m01_h_rag"});
-  } else if (isKind(r, Type::shrineMaiden) || isKind(r, Type::zombieShrineMaiden)) {
+  } else if (r.isKind(Type::shrineMaiden) || r.isKind(Type::zombieShrineMaiden)) {
     bindModel(r, body, {"Reimu_norag", "Reimu_rag"});
-  } else if (isKind(r, Type::zombie)) {
+  } else if (r.isKind(Type::zombie)) {
     if (flag)
       bindModel(r, body, {"ZomOyaji_noRag", "zomOyaji"});
     else
@@ -62,12 +60,12 @@ void bindFullModel(Character& r, eng::SceneObject* body, bool flag) {
 }
 
 void bindRepairModel(Character& r, eng::SceneObject* body) {
-  if (isKind(r, Type::badBoy)) {
+  if (r.isKind(Type::badBoy)) {
     bindModel(r, body, {"furyo_rag", "furyo_norag"});
     bindModel(r, body, {"m01_h_noRag", "m01_h_rag"});
-  } else if (isKind(r, Type::shrineMaiden) || isKind(r, Type::zombieShrineMaiden)) {
+  } else if (r.isKind(Type::shrineMaiden) || r.isKind(Type::zombieShrineMaiden)) {
     bindModel(r, body, {"Reimu_rag", "Reimu_norag"});
-  } else if (isKind(r, Type::zombie)) {
+  } else if (r.isKind(Type::zombie)) {
     bindModel(r, body, {"ZomOyaji_noRag", "ZomOyaji_rag", "ZomOyaji_nohead", "zomOyaji", "Reimu_rag", "Reimu_norag"});
   } else if (r.sex == 1) {
     bindModel(r, body, {"m01_h_noRag", "m01_h_rag"});
@@ -142,7 +140,7 @@ void connectJoint(Character& r, eng::SceneObject* body) {
     eng::logWarning("body \"" + body->name() + "\" has no fixed joint; its hips stay unconnected");
     return;
   }
-  auto* hips = partOf<eng::Rigidbody>(r.playerHipmaster);
+  auto* hips = componentAt<eng::Rigidbody>(r.playerHipmaster);
   if (!hips) {
     eng::logWarning("body \"" + body->name() + "\" has no rigid body on its hips; its joint stays unconnected");
     return;
@@ -182,17 +180,17 @@ void bindBalloon(Character& r, eng::SceneObject* body, bool withHeart, bool warn
 }
 
 void hideRenderer(const eng::ObjectRef& ref) {
-  if (auto* renderer = partOf<eng::Renderer>(ref)) renderer->enabled = false;
+  if (auto* renderer = componentAt<eng::Renderer>(ref)) renderer->enabled = false;
 }
 
 void showRenderer(const eng::ObjectRef& ref) {
-  if (auto* renderer = partOf<eng::Renderer>(ref))
+  if (auto* renderer = componentAt<eng::Renderer>(ref))
     if (!renderer->enabled) renderer->enabled = true;
 }
 
 void switchBody(Character& r, bool animated) {
-  auto* animator = partOf<eng::Animator>(r.anim);
-  auto* agent = partOf<eng::NavMeshAgent>(r.agent);
+  auto* animator = componentAt<eng::Animator>(r.anim);
+  auto* agent = componentAt<eng::NavMeshAgent>(r.agent);
   if (!animated) {
     if (animator) animator->setEnabled(false);
     if (agent) agent->setEnabled(false);
@@ -225,13 +223,13 @@ void wearAccessory(Character& r, eng::SceneObject* body, const std::string& path
 void Character::setupNPC(int no2, bool flag) {
   if (no2 == 2) return;
   Character* rp = Main::rosterCharacter(no2);
-  eng::SceneObject* body = rosterBody(no2);
+  eng::SceneObject* body = Main::rosterBody(no2);
   if (!rp || !body) return;
   Character& r = *rp;
   Main* manager = managerOf(r);
   const bool full = true;  // the full binding names what a template lacks
 
-  if (isKind(r, Type::zombie)) {
+  if (r.isKind(Type::zombie)) {
     if (!r.playerHead && FindDeep(body, "joint_Head")) {
       bindFullModel(r, body, flag);
       r.playerHead = FindDeep(body, "joint_Head");
@@ -246,7 +244,7 @@ void Character::setupNPC(int no2, bool flag) {
       }
     }
     if (!r.playerTorso && r.playerHipmaster) r.playerTorso = r.playerHipmaster;
-  } else if (isKind(r, Type::zombieGirl)) {
+  } else if (r.isKind(Type::zombieGirl)) {
     if (flag) r.anim = animatorCarrier(r, body);
     bindBones(r, body, kRootM);
     connectJoint(r, body);
@@ -259,7 +257,7 @@ void Character::setupNPC(int no2, bool flag) {
         if (eng::SceneObject* prop = field->get(); prop && prop->activeSelf()) prop->setActive(false);
       }
     }
-    bindBalloon(r, body, !isKind(r, Type::guard), full);
+    bindBalloon(r, body, !r.isKind(Type::guard), full);
     r.UpdateStatusName();
     hideRenderer(r.FukidasiImage);
     hideRenderer(r.NamidaImage);
@@ -267,17 +265,17 @@ void Character::setupNPC(int no2, bool flag) {
     hideRenderer(r.WarnImage);
     if (r.Fukidasi) r.Fukidasi->setActive(false);
     if (r.Baloon) r.Baloon->setActive(true);
-    if (auto* text = partOf<eng::TextMesh>(r.fukidasi)) text->text = r.preTalkText;
+    if (auto* text = componentAt<eng::TextMesh>(r.fukidasi)) text->text = r.preTalkText;
 
-    if (isKind(r, Type::guard) || isKind(r, Type::maid) || isKind(r, Type::zombieGuard) ||
-        isKind(r, Type::zombieMaid)) {
+    if (r.isKind(Type::guard) || r.isKind(Type::maid) || r.isKind(Type::zombieGuard) ||
+        r.isKind(Type::zombieMaid)) {
       if (flag) r.anim = animatorCarrier(r, body);
       bindBones(r, body, kRootM);
-      if (isKind(r, Type::guard)) r.gunfire = required(body, FindDeep2(body, "gunFire"), "gunFire");
+      if (r.isKind(Type::guard)) r.gunfire = required(body, FindDeep2(body, "gunFire"), "gunFire");
       return;
     }
 
-    if (!isKind(r, Type::shrineMaiden) && !isKind(r, Type::zombieShrineMaiden)) {
+    if (!r.isKind(Type::shrineMaiden) && !r.isKind(Type::zombieShrineMaiden)) {
       bindFullModel(r, body, flag);
       takeModelAnimator(r);
       if (!r.playerTorso && FindDeep(body, "Spine1_M")) {
@@ -286,8 +284,8 @@ void Character::setupNPC(int no2, bool flag) {
         r.myHairMeganeSetup();
       } else if (!r.playerTorso && FindDeep(body, "Spine")) {
         r.playerHead = FindDeep(body, "Head");
-        if (isKind(r, Type::nurse)) wearAccessory(r, body, "nurseHat", false);
-        if (isKind(r, Type::badGirl) || isKind(r, Type::zombieBadGirl)) {
+        if (r.isKind(Type::nurse)) wearAccessory(r, body, "nurseHat", false);
+        if (r.isKind(Type::badGirl) || r.isKind(Type::zombieBadGirl)) {
           if (r.model != 0) {
             r.hairNo = 34;
             r.height = 1;
@@ -318,8 +316,8 @@ void Character::setupNPC(int no2, bool flag) {
   // Shrine maidens and the old zombie.
   if (flag) {
     takeModelAnimator(r);
-    auto* animator = partOf<eng::Animator>(r.anim);
-    auto* agent = partOf<eng::NavMeshAgent>(r.agent);
+    auto* animator = componentAt<eng::Animator>(r.anim);
+    auto* agent = componentAt<eng::NavMeshAgent>(r.agent);
     if (animator && agent) {
       animator->setEnabled(true);
       agent->setEnabled(true);
@@ -334,7 +332,7 @@ void Character::setupNPC(int no2, bool flag) {
 
 void Character::setupNPC2(int no2, bool) {
   Character* rp = Main::rosterCharacter(no2);
-  eng::SceneObject* body = rosterBody(no2);
+  eng::SceneObject* body = Main::rosterBody(no2);
   if (!rp || !body) return;
   Character& r = *rp;
   if (r.useLOD > 2) return;

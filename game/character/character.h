@@ -168,6 +168,8 @@ class Character : public eng::Behaviour {
 
 
   // Kind changes and the saved-state stack (game/character/character_kinds.cpp)
+  // True when the character is of exactly this kind.
+  bool isKind(CharacterType kind) const { return type == static_cast<int>(kind); }
   // The zombie kind a character of kind `kind` turns into: 45 -> 52, 47 -> 53,
   // 46 -> 57, 48 -> 55, 49 -> 56, every other human kind -> 51; a zombie kind
   // stays as it is.

@@ -165,6 +165,8 @@ class Main : public eng::Behaviour {
   std::string getFname(int no2) const;
   // The roster record at `no`, or nullptr for a number outside the roster or an empty slot.
   static Character* rosterCharacter(int no);
+  // The roster body (the character's object) at `no`, or nullptr likewise.
+  static eng::SceneObject* rosterBody(int no);
   float appTime = 0;
   bool isAdOK = false;
   // Start-up, population, play start, per-kind set-up, start positions and

@@ -51,8 +51,7 @@ void Main2::releaseAbandoned(const std::vector<eng::ObjectRef>& places, std::vec
     if (holder < 0) continue;
     const eng::SceneObject* place = places[k].get();
     if (!place) continue;  // nothing to measure against: the claim stands
-    const eng::SceneObject* body =
-        holder < static_cast<int>(Main::ch.size()) ? Main::ch[static_cast<std::size_t>(holder)].get() : nullptr;
+    const eng::SceneObject* body = Main::rosterBody(holder);
     if (!body || eng::Vector3::distance(body->transform().position(), place->transform().position()) >= releaseMetres)
       owners[k] = -1;
   }

@@ -15,8 +15,6 @@ namespace {
 
 using Kind = CharacterType;
 
-bool is(const Character& c, Kind kind) { return c.type == static_cast<int>(kind); }
-
 // Students, teachers and the clerk: hunger 0-30, need of the toilet 0-75, health 50-100.
 void commonNeeds(Character& c) {
   eng::Random& random = eng::gameRandom();
@@ -74,8 +72,8 @@ void Main::setCharaStatus(int startNo) {
     Character* cp = rosterCharacter(r);
     if (!cp) continue;
     Character& c = *cp;
-    if (is(c, Kind::clerk)) shopperNo = r;
-    if (is(c, Kind::nurse)) nurseNo = r;
+    if (c.isKind(Kind::clerk)) shopperNo = r;
+    if (c.isKind(Kind::nurse)) nurseNo = r;
     if (c.no == 58) shopperNo2 = r;
     c.height = 1;
 
@@ -163,16 +161,16 @@ void Main::setCharaStatus(int startNo) {
         static constexpr StaffLook kNurse{0, 2, 12, 30, 1.05f, 2000};
         static constexpr StaffLook kLecturer{1, 1, 12, 30, 1.1f, 2000};
         static constexpr StaffLook kHairdresser{1, 3, 12, 30, 1.05f, 2000};
-        const StaffLook& look = is(c, Kind::principal) ? kPrincipal
-                                : is(c, Kind::nurse)   ? kNurse
-                                : is(c, Kind::lecturer) ? kLecturer
+        const StaffLook& look = c.isKind(Kind::principal) ? kPrincipal
+                                : c.isKind(Kind::nurse)   ? kNurse
+                                : c.isKind(Kind::lecturer) ? kLecturer
                                                         : kHairdresser;
         c.sex = look.sex;
         c.hairNo = look.hairNo;
         c.rev = false;
-        c.hairColor = is(c, Kind::hairdresser) ? 1 : 0;
+        c.hairColor = c.isKind(Kind::hairdresser) ? 1 : 0;
         c.eyeColor = 0;
-        c.megane = is(c, Kind::hairdresser) ? 0 : is(c, Kind::lecturer) ? 2 : 1;
+        c.megane = c.isKind(Kind::hairdresser) ? 0 : c.isKind(Kind::lecturer) ? 2 : 1;
         c.cosNo = look.cosNo;
         c.inteli = static_cast<float>(look.inteli);
         c.height = look.height;
@@ -182,7 +180,7 @@ void Main::setCharaStatus(int startNo) {
         c.hpMax = c.hp;
         c.money = look.money;
         scaleBody(c);
-        if (is(c, Kind::hairdresser)) setupHair(r, c.hairNo, c.rev, c.hairColor, c.eyeColor, c.megane, c.cosNo);
+        if (c.isKind(Kind::hairdresser)) setupHair(r, c.hairNo, c.rev, c.hairColor, c.eyeColor, c.megane, c.cosNo);
         break;
       }
       case Kind::crowd:
@@ -207,7 +205,7 @@ void Main::setCharaStatus(int startNo) {
         c.hairColor = random.range(0, 11);
         c.hairNo = random.range(18, 33);
         const Character* before = rosterCharacter(r - 1);
-        if (!before || !is(*before, Kind::guard)) c.hairNo = 22;
+        if (!before || !before->isKind(Kind::guard)) c.hairNo = 22;
         c.playerHead = FindDeep2(&c.gameObject(), "Head_M");
         setupHair(r, c.hairNo, c.rev, c.hairColor, c.eyeColor, c.megane, c.cosNo);
         if (eng::SceneObject* helmet = instantiateNamed("Soldier_helmet", {0, 0, 0}, eng::Quaternion::identity()))
@@ -229,6 +227,9 @@ void Main::setCharaStatus(int startNo) {
         c.cosNo = r == 66 ? 1 : r == 60 ? 2 : r == 68 ? 3 : 0;
         c.hairNo = r == 66 ? 26 : r == 60 ? 25 : r == 68 ? 36 : 23;
         c.hairColor = r == 66 ? 2 : 0;
+        // Her own first step, which binds her rig, comes a frame later: the head
+        // is bound here, as for the guard, so that the head accessory sits on it.
+        if (!c.playerHead) c.playerHead = FindDeep2(&c.gameObject(), "Head_M");
         const char* accessory = r == 68 ? "hats/Tsuyu_hat" : "hairband";
         if (gameObject().scene().templateExists(accessory))
           if (eng::SceneObject* worn = instantiateNamed(accessory, {0, 0, 0}, eng::Quaternion::identity()))
@@ -278,11 +279,11 @@ void Main::giveHandWeapon(Character& c) {
 
 void Main::bindBodyParts(Character& c) {
   eng::SceneObject* self = &c.gameObject();
-  if (is(c, Kind::shrineMaiden) || is(c, Kind::zombie)) {
+  if (c.isKind(Kind::shrineMaiden) || c.isKind(Kind::zombie)) {
     if (!c.skinRender) c.skinRender = FindDeep(self, "U_Char");
     return;
   }
-  if (c.type >= static_cast<int>(Kind::guard) && !is(c, Kind::badGirl) && !is(c, Kind::badBoy)) return;
+  if (c.type >= static_cast<int>(Kind::guard) && !c.isKind(Kind::badGirl) && !c.isKind(Kind::badBoy)) return;
   if (!c.skinRender) {
     if (c.sex == 1)
       c.skinRender = FindDeep(self, "m01_schoolwear_000_h");

@@ -252,10 +252,8 @@ void Main::onStart() {
   setButton();
   setOutline();
   setSnow(0);
+  // The binding pass leaves only the top menu showing.
   bindCanvasButtons();
-  for (const char* panel : {"Talk", "SetupMenu", "Move", "Mission", "Game", "Kakunin", "SmartPhone", "Chat", "Ghost",
-                            "Kuji"})
-    SetActive(canvas.get(), panel, false);
 
   setCharaStatus(0);
   if (Character* player = rosterCharacter(playerNo)) {

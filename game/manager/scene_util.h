@@ -5,6 +5,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/data/fields.h"
 
 namespace eng {
 class SceneObject;
@@ -24,12 +25,20 @@ eng::SceneObject* instantiateNamed(std::string_view templatePath, const eng::Vec
 // The active object at a path, or nullptr with the log line "missing scene object: PATH".
 eng::SceneObject* findRequired(std::string_view path);
 
-// The first or second component of type T on the object, or nullptr.
+// The first (or the index-th) component of type T on the object, or nullptr.
+// The first is found without building a list.
 template <class T, class O>
 T* componentAt(O* object, std::size_t index = 0) {
   if (!object) return nullptr;
+  if (index == 0) return object->template getComponent<T>();
   auto all = object->template getComponents<T>();
   return index < all.size() ? all[index] : nullptr;
+}
+
+// The same for the object behind a kept reference (nullptr once it is gone).
+template <class T>
+T* componentAt(const eng::ObjectRef& object, std::size_t index = 0) {
+  return componentAt<T>(object.get(), index);
 }
 
 }  // namespace game

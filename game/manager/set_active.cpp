@@ -41,4 +41,9 @@ Character* Main::rosterCharacter(int no) {
   return chcc[static_cast<std::size_t>(no)].get();
 }
 
+eng::SceneObject* Main::rosterBody(int no) {
+  if (no < 0 || no >= static_cast<int>(ch.size())) return nullptr;
+  return ch[static_cast<std::size_t>(no)].get();
+}
+
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/manager/scene_util.h"
 #include "game/world/point.h"
 
 namespace game {
@@ -35,14 +36,8 @@ constexpr int kMarkSteps = 10;
 constexpr float kMarkRise = 2;
 constexpr double kMarkAfterSeconds = 5;
 
-template <class T>
-T* componentOn(const eng::ObjectRef& object) {
-  eng::SceneObject* o = object.get();
-  return o ? o->getComponent<T>() : nullptr;
-}
-
 void setRendererOn(const eng::ObjectRef& object, bool on) {
-  if (auto* renderer = componentOn<eng::Renderer>(object)) renderer->enabled = on;
+  if (auto* renderer = componentAt<eng::Renderer>(object)) renderer->enabled = on;
 }
 
 void setActiveIfDifferent(const eng::ObjectRef& object, bool active) {
@@ -50,7 +45,7 @@ void setActiveIfDifferent(const eng::ObjectRef& object, bool active) {
 }
 
 void setUiText(const eng::ObjectRef& line, const std::string& text) {
-  if (auto* label = componentOn<eng::Text>(line)) label->text = text;
+  if (auto* label = componentAt<eng::Text>(line)) label->text = text;
 }
 
 // A HUD line is rewritten only when its (untranslated) text changes: the
@@ -65,7 +60,7 @@ void updateHudLine(const eng::ObjectRef& line, std::string& remembered, const st
 
 void Character::showTalkText(const std::string& text) {
   if (type == static_cast<int>(CharacterType::zombie) || !FukidasiImage) return;
-  auto* mesh = componentOn<eng::TextMesh>(fukidasi);
+  auto* mesh = componentAt<eng::TextMesh>(fukidasi);
   if (text.empty()) {
     setRendererOn(FukidasiImage, false);
     if (mesh) mesh->text.clear();
@@ -122,7 +117,7 @@ void Character::BaloonUpdate() {
   if (distCamera > kBalloonMaxDistance) {
     setActiveIfDifferent(Fukidasi, false);
   } else {
-    const auto* mesh = componentOn<eng::TextMesh>(fukidasi);
+    const auto* mesh = componentAt<eng::TextMesh>(fukidasi);
     const bool shown = mesh && !mesh->text.empty();
     setRendererOn(FukidasiImage, shown);
     setActiveIfDifferent(Fukidasi, shown);
@@ -154,9 +149,9 @@ void Character::BaloonUpdate() {
 eng::Routine Character::EmotionMarkMoving(std::string name, int no2) {
   (void)no2;  // who caused the reaction does not change the mark
   if (type >= static_cast<int>(CharacterType::zombie)) co_return;
-  const eng::Ref<eng::Renderer> smile = componentOn<eng::Renderer>(SmileImage);
-  const eng::Ref<eng::Renderer> tear = componentOn<eng::Renderer>(NamidaImage);
-  const eng::Ref<eng::Renderer> warn = componentOn<eng::Renderer>(WarnImage);
+  const eng::Ref<eng::Renderer> smile = componentAt<eng::Renderer>(SmileImage);
+  const eng::Ref<eng::Renderer> tear = componentAt<eng::Renderer>(NamidaImage);
+  const eng::Ref<eng::Renderer> warn = componentAt<eng::Renderer>(WarnImage);
   if (!smile || !tear || !warn) co_return;
   eng::Ref<eng::Renderer> mark = warn;
   eng::ObjectRef markTransform = WarnTransform;
@@ -201,14 +196,14 @@ eng::Routine Character::EmotionMarkMoving(std::string name, int no2) {
 }
 
 void Character::playSound(const std::string& clip) {
-  auto* source = componentOn<eng::AudioSource>(audioSource);
+  auto* source = componentAt<eng::AudioSource>(audioSource);
   if (!source) return;
   if (main) source->volume = main->env1.vol2;
   if (distCamera < kSoundMaxDistance) source->playOneShot(clip);
 }
 
 void Character::stopSound() {
-  if (auto* source = componentOn<eng::AudioSource>(audioSource)) source->stop();
+  if (auto* source = componentAt<eng::AudioSource>(audioSource)) source->stop();
 }
 
 std::string Character::TL(const std::string& text) { return Main::TL(text); }

@@ -1,9 +1,9 @@
 #pragma once
-// What the game's start-up step does before play can begin, done here for
-// tests until that step exists, in its order: the canvas and the manager's
-// two audio sources bound, the player placed at roster 2 with its HUD lines
-// and head-top parts bound, every panel shown, the mission list built, the
-// Chinese captions written, the buttons bound and loading marked complete.
+// The game as its start-up leaves it, ready for the canvas tests: the
+// manager's two steps and the first three characters' first steps taken (the
+// canvas, the two audio sources, the player at roster 2 with its HUD lines and
+// head-top parts, the missions, the captions and the buttons all bound by the
+// game itself) and only the top menu showing.
 //
 //   GameRun run;
 //   CanvasSession session = startCanvasSession(run);
@@ -17,6 +17,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
 #include "game/world/point.h"
@@ -24,13 +25,10 @@
 
 namespace game_test {
 
-// Open ground on the soccer field, where placed bodies stand.
-inline const eng::Vector3 kOpenGround{-16, 0, -125};
-
-// The head-top display, head bone, sound source and animator of a placed body.
-inline void bindCharacterParts(game::Character& c, game::Main& main) {
+// The head-top display and head bone of a placed body without a model, bound
+// by hand: the rig binding of spawned bodies works from their model.
+inline void bindCharacterParts(game::Character& c) {
   eng::SceneObject& body = c.gameObject();
-  c.main = &main;
   auto part = [&body](const char* path) -> eng::SceneObject* {
     eng::Transform* t = body.transform().find(path);
     return t ? &t->gameObject() : nullptr;
@@ -46,19 +44,8 @@ inline void bindCharacterParts(game::Character& c, game::Main& main) {
   c.StatusTextOutline = part("characterUI/StatusTextOutline");
   if (eng::SceneObject* fukidasi = c.Fukidasi.get()) fukidasi->setActive(false);
   c.playerHead = body.findDeepExact("Head");
-  c.audioSource = &body;
   c.anim = &body;
   c.reputation.assign(70, 0.0f);
-}
-
-// The player's HUD elements under "/Canvas/Game".
-inline void bindPlayerHud(GameRun& run, game::Character& player) {
-  player.ActionText = run.find("/Canvas/Game/ActionText");
-  player.ActionText1 = run.find("/Canvas/Game/ActionText (1)");
-  player.ActionText2 = run.find("/Canvas/Game/ActionText (2)");
-  player.ActionStatic = run.find("/Canvas/Game/ActionStatic");
-  player.Text = run.find("/Canvas/Game/Text");
-  player.gameMessage = run.find("/Canvas/Game/Message");
 }
 
 struct CanvasSession {
@@ -67,39 +54,27 @@ struct CanvasSession {
   eng::AudioSource* sound = nullptr;  // the manager's main source
 };
 
-// A body placed in the roster with its parts bound (see GameRun::placeCharacter).
+// A body placed in the roster past its first step (GameRun::placeCharacter)
+// with its parts bound.
 inline game::Character* placeBound(GameRun& run, int no, const std::string& bodyTemplate, const eng::Vector3& at,
                                    int type = 0, int sex = 0) {
   game::Character* c = run.placeCharacter(no, bodyTemplate, at, "", type, sex);
-  if (c) bindCharacterParts(*c, *run.main());
+  if (c) bindCharacterParts(*c);
   return c;
 }
 
-// `loadComplete` false leaves the session as it is before the start-up step ends.
+// `loadComplete` false puts the session back to before the start-up ended.
 inline CanvasSession startCanvasSession(GameRun& run, bool loadComplete = true) {
   CanvasSession s;
+  run.startUp();
   s.main = run.main();
   if (!s.main) {
     ADD_FAILURE() << "the school has no manager";
     return s;
   }
-  game::Main::canvas = run.find("/Canvas");
-  if (eng::SceneObject* camera = run.find("/Main Camera")) {
-    const std::vector<eng::AudioSource*> sources = camera->getComponents<eng::AudioSource>();
-    if (sources.size() >= 2) {
-      s.main->audioSource = sources[0];
-      s.main->audioSource2 = sources[1];
-      s.sound = sources[0];
-    }
-  }
-  s.player = placeBound(run, 2, "Tavinel/f02_h_tomoka", kOpenGround);
-  if (s.player) bindPlayerHud(run, *s.player);
-  for (const char* panel : {"TopMenu", "SetupMenu", "Move", "Game", "Kakunin", "Mission", "SmartPhone", "Chat", "Ghost",
-                            "Kuji", "Talk"})
-    game::Main::SetActive(game::Main::canvas, panel, true);
-  s.main->loadMission();
-  s.main->setupJapanese();
-  s.main->bindCanvasButtons();
+  s.player = run.character(s.main->playerNo);
+  if (!s.player) ADD_FAILURE() << "the start-up made no player";
+  s.sound = dynamic_cast<eng::AudioSource*>(s.main->audioSource.get());
   s.main->loadComplete = loadComplete;
   return s;
 }
@@ -125,6 +100,9 @@ inline std::vector<std::string> takeFloatingTexts(GameRun& run) {
   }
   return out;
 }
+
+// The text of a canvas text element.
+inline std::string uiText(const eng::ObjectRef& o) { return o->getComponent<eng::Text>()->text; }
 
 // True when the clip is among what the source plays now.
 inline bool isPlaying(const eng::AudioSource* source, const std::string& clip) {

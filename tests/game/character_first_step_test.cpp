@@ -10,9 +10,9 @@ using game::Character;
 using game::CharacterType;
 using game::Main;
 using game_test::GameRun;
+using game_test::kOpenGround;
 using st = Character::st;
 
-const eng::Vector3 kOpenGround{-16, 0, -125};
 
 TEST(CharacterFirstStep, ConstructorDefaults) {
   GameRun run;

@@ -38,6 +38,7 @@
 #include "game/character/character.h"
 #include "game/manager/game_setup.h"
 #include "game/manager/main.h"
+#include "game/manager/scene_util.h"
 #include "game/services/save_data.h"
 
 #ifndef CAMPUS_TEST_NAVCACHE
@@ -89,6 +90,9 @@ inline std::filesystem::path freshDataFolder(bool wipe = true) {
   std::filesystem::create_directory_symlink(shared, folder / "navcache", ignored);
   return folder;
 }
+
+// Open ground on the soccer field, where placed bodies stand.
+inline const eng::Vector3 kOpenGround{-16, 0, -125};
 
 class GameRun {
  public:
@@ -142,22 +146,35 @@ class GameRun {
   }
   eng::SceneObject* find(const std::string& path) { return scene().findAnyPath(path); }
 
-  // A body put into the roster at `no` the way the spawner does it: the body
-  // template instantiated at `at` (its "(Clone)" stripped), the animated model
-  // (when given) as its child and the character's `mecanim`, the kind, sex and
-  // body model set, the carrier's own agent, rigid body and animator taken as
-  // the character's start-up takes them, and Main::ch / Main::chcc grown to
-  // hold it. Open ground for bodies: the soccer field near (-16, 0, -125).
+  // The rest of the start-up, unless it has run: the first frame, in which
+  // the manager takes its second step (the settings applied, the canvas bound,
+  // the player dressed, only the top menu left showing) and the three
+  // characters it created take their first. Whatever a test sets up before it
+  // would be overwritten by it.
+  void startUp() {
+    if (engine_->time().frameCount == 0) engine_->frame();
+  }
+
+  // A body put into the roster at `no` the way the spawner does it, after the
+  // start-up: the body template instantiated at `at` (its "(Clone)" stripped),
+  // the animated model (when given) as its child and the character's
+  // `mecanim`, the kind, sex and body model set, the carrier's own agent, rigid
+  // body and animator taken as the character's start-up takes them, and
+  // Main::ch / Main::chcc grown to hold it. A character the start-up put at `no`
+  // (roster 0-2) is removed first. One frame then runs, in which the character
+  // takes its own first step, so that it is returned as a spawned character is
+  // by the time play reaches it. Bodies stand on kOpenGround.
   game::Character* placeCharacter(int no, const std::string& bodyTemplate, const eng::Vector3& at,
                                   const std::string& modelTemplate = "", int type = 0, int sex = 0, int model = 0) {
+    startUp();
     eng::SceneObject* body = scene().instantiate(bodyTemplate, at, eng::Quaternion::identity());
     if (!body) return nullptr;
-    body->setName(stripClone(body->name()));
+    body->setName(game::withoutClone(body->name()));
     auto* character = body->getComponent<game::Character>();
     if (!character) return nullptr;
     if (!modelTemplate.empty()) {
       if (eng::SceneObject* m = scene().instantiate(modelTemplate, &body->transform())) {
-        m->setName(stripClone(m->name()));
+        m->setName(game::withoutClone(m->name()));
         character->mecanim = m;
       }
     }
@@ -171,15 +188,11 @@ class GameRun {
     const auto slots = static_cast<std::size_t>(no) + 1;
     if (game::Main::ch.size() < slots) game::Main::ch.resize(slots);
     if (game::Main::chcc.size() < slots) game::Main::chcc.resize(slots);
+    if (eng::SceneObject* previous = game::Main::ch[static_cast<std::size_t>(no)].get()) scene().destroy(previous);
     game::Main::ch[static_cast<std::size_t>(no)] = body;
     game::Main::chcc[static_cast<std::size_t>(no)] = character;
+    engine_->frame();
     return character;
-  }
-  static std::string stripClone(const std::string& name) {
-    const std::string suffix = "(Clone)";
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      return name.substr(0, name.size() - suffix.size());
-    return name;
   }
 
   // Press and release at the centre of the element at `path`, dispatched at

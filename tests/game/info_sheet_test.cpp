@@ -25,6 +25,9 @@ class InfoSheetTest : public ::testing::Test {
   CanvasSession s = game_test::startCanvasSession(run);
   Character* student = place(16);
 
+  // The player, out of the top-menu spot, stands 5 m from the students placed.
+  void SetUp() override { s.player->transform().setPosition(kOpenGround); }
+
   Character* place(int no) {
     Character* c = game_test::placeBound(run, no, "Tavinel/npc", kOpenGround + eng::Vector3(3, 0, 4));
     c->lname = 0;
@@ -69,7 +72,7 @@ TEST_F(InfoSheetTest, MoneyValuesAndRelations) {
   student->reputation[2] = 60;
   student->informationUpdate();
   sheet = s.player->information0(16);
-  EXPECT_TRUE(has(sheet, "The most like:三上 Mikami(#3)Eval:60.0\n")) << sheet;
+  EXPECT_TRUE(has(sheet, "The most like:小西 Itoh(#3)Eval:60.0\n")) << "the player's start-up name; " << sheet;
   EXPECT_TRUE(has(sheet, "The most being liked:none\n"));
   EXPECT_TRUE(has(sheet, "eval for you:60.0"));
 }

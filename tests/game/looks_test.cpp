@@ -149,6 +149,7 @@ TEST(Looks, MalePlayerWithoutMeshGetsHairOnly) {
   game_test::GameRun run;
   Character* player = run.placeCharacter(2, "Tavinel/m01_h_satosi", {-16, 0, -125}, "", 0, 1, 0);
   ASSERT_NE(player, nullptr);
+  player->skinRender = nullptr;  // bound by the player's first step
   player->bloody = 3;
   run.main()->setupHair(2, 1, false, 2, 0, 0, 3);
   EXPECT_EQ(nameOf(player->myHair), "m02_hair");

@@ -20,12 +20,12 @@ using game::SaveData;
 using game_test::CanvasSession;
 using game_test::GameRun;
 using game_test::kOpenGround;
+using game_test::uiText;
 
 std::string rowText(int n) {
   eng::SceneObject* row = Main::mission[static_cast<std::size_t>(n)].get();
   return row->transform().find("Text")->gameObject().getComponent<eng::Text>()->text;
 }
-std::string uiText(const eng::ObjectRef& o) { return o->getComponent<eng::Text>()->text; }
 
 class MissionTest : public ::testing::Test {
  protected:
@@ -101,9 +101,10 @@ TEST_F(MissionTest, RewardsArePaidLowestFirstOnePerCall) {
 
 TEST_F(MissionTest, WithoutThePrincipalTheRewardIsStillPaid) {
   Main::English = true;
+  const int before = s.player->money;
   s.main->SetMissionComplete(19);
   s.main->GetMissionReward();
-  EXPECT_EQ(s.player->money, 2000);
+  EXPECT_EQ(s.player->money, before + 2000);
   EXPECT_EQ(uiText(s.player->gameMessage), "You got #20mission\"Kiss someone\" \n achievement reward $20 and 30GP");
 }
 
@@ -118,10 +119,11 @@ TEST_F(MissionTest, ReportsThatAreIgnored) {
   EXPECT_FALSE(game_test::isPlaying(s.sound, "se29"));
   EXPECT_FALSE(SaveData::ContainsKey("mis1"));
   // A damaged record with a claimable slot past the table pays nothing.
+  const int before = s.player->money;
   s.main->mis1.locked[27] = 1;
   s.main->GetMissionReward();
   EXPECT_EQ(s.main->mis1.locked[27], 1);
-  EXPECT_EQ(s.player->money, 0);
+  EXPECT_EQ(s.player->money, before);
 }
 
 }  // namespace

@@ -89,16 +89,18 @@ TEST_F(OpinionTest, EveryoneAtOnceCanPassTheBounds) {
   Character* crowd = game_test::placeBound(run, 12, "Tavinel/npc", kOpenGround, 40);
   Character* dead = game_test::placeBound(run, 13, "Tavinel/npc", kOpenGround);
   dead->isDead = true;
+  // Four raters: a, b and the two students the start-up created (roster 0, 1).
   s.main->setAllReputation(2, 30);
   EXPECT_FLOAT_EQ(a->reputation[2], 720);
   EXPECT_FLOAT_EQ(b->reputation[2], 720);
+  for (int no : {0, 1}) EXPECT_FLOAT_EQ(run.character(no)->reputation[2], 30) << no;
   EXPECT_FLOAT_EQ(crowd->reputation[2], 0);
   EXPECT_FLOAT_EQ(dead->reputation[2], 0);
   EXPECT_FLOAT_EQ(s.player->reputation[2], 0) << "not the hitter itself";
-  EXPECT_EQ(floatingTexts(), std::vector<std::string>{"+60eval"});
+  EXPECT_EQ(floatingTexts(), std::vector<std::string>{"+120eval"});
   s.main->setAllReputation(2, -500);
   EXPECT_FLOAT_EQ(a->reputation[2], 220);
-  EXPECT_EQ(floatingTexts(), std::vector<std::string>{"-1000eval"});
+  EXPECT_EQ(floatingTexts(), std::vector<std::string>{"-2000eval"});
   s.main->setAllReputation(70, 5);
   EXPECT_FLOAT_EQ(a->reputation[2], 220);
 }
@@ -107,7 +109,7 @@ TEST_F(OpinionTest, TheSummaryKeepsTheLowestNumberOnTiesAndMinusOneWithoutAFavou
   s.player->informationUpdate();
   EXPECT_EQ(s.player->LoveMaxNo, -1);
   EXPECT_EQ(s.player->LovedMaxNo, -1);
-  EXPECT_EQ(s.player->HateMaxNo, 2) << "all at 0: the first counted, itself";
+  EXPECT_EQ(s.player->HateMaxNo, 0) << "all at 0: the first counted, the start-up's roster 0";
   a->reputation[2] = 50;
   b->reputation[2] = 50;
   s.player->reputation[11] = 30;
@@ -119,7 +121,7 @@ TEST_F(OpinionTest, TheSummaryKeepsTheLowestNumberOnTiesAndMinusOneWithoutAFavou
   EXPECT_EQ(s.player->HateMaxNo, 10);
   EXPECT_FLOAT_EQ(s.player->HateMax, -20);
   EXPECT_FLOAT_EQ(s.player->TotalEval, 100);
-  EXPECT_FLOAT_EQ(s.player->AVGEval, 100.0f / 3);
+  EXPECT_FLOAT_EQ(s.player->AVGEval, 100.0f / 5) << "roster 0, 1, 2, 10 and 11 counted";
   b->type = 45;  // guards do not count
   s.player->informationUpdate();
   EXPECT_FLOAT_EQ(s.player->TotalEval, 50);

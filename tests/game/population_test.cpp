@@ -2,6 +2,7 @@
 // the roster layout every other part indexes, and the tables it applies.
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_fixture.h"
@@ -227,6 +228,16 @@ TEST(Population, PerKindSetUp) {
     EXPECT_EQ(bad->holdItem->name(), game::withoutClone(main->gameItems[3]));
   }
   EXPECT_FALSE(p.run.log.contains("studentChairAdd failed"));
+  // The maids' head accessories and the guards' helmets sit on their heads,
+  // given before the wearers' own first steps.
+  const std::pair<int, const char*> worn[] = {
+      {59, "Hairband"}, {60, "Hairband"}, {66, "Hairband"}, {68, "Tsuyu_hat"}, {69, "Soldier_helmet"}};
+  for (const auto& [r, accessory] : worn) {
+    const Character* c = p.run.character(r);
+    ASSERT_TRUE(c->playerHead) << r;
+    EXPECT_NE(c->playerHead->transform().find(accessory), nullptr) << r << " " << accessory;
+  }
+  EXPECT_FALSE(p.run.log.contains("has no head to sit on"));
   // A second pass gives nobody a second weapon and leaves the player as it is.
   const eng::SceneObject* weapon = p.run.character(61)->holdItem.get();
   main->setCharaStatus(3);

@@ -143,6 +143,9 @@ TEST(RigBinding, PlayerAndFarBodiesAreLeftAlone) {
   game_test::GameRun run;
   Character* player = run.placeCharacter(2, "Tavinel/npc", {-16, 0, -125}, "Tavinel/f02_h_noRag", 0, 0, 0);
   ASSERT_NE(player, nullptr);
+  // The player's own first step bound its rig; the NPC binding must not.
+  player->playerTorso = nullptr;
+  player->Baloon = nullptr;
   player->setupNPC(2, true);
   EXPECT_FALSE(player->playerTorso);
   EXPECT_FALSE(player->Baloon);
@@ -195,8 +198,9 @@ TEST(RigBinding, MissingNamesAreNamedAndBindingGoesOn) {
   game_test::GameRun run;
   Character* c = run.placeCharacter(5, "Tavinel/npc", {-16, 0, -125}, "Tavinel/f02_h_noRag", 0, 0, 0);
   ASSERT_NE(c, nullptr);
-  run.find("/npc/characterUI/StatusTextOutline")->transform().setParent(nullptr);
-  run.find("/npc/f02_h_noRag/f02_h_Merged")->setActive(false);
+  // The placed body's own parts: the start-up's students are "npc"s too.
+  c->transform().find("characterUI/StatusTextOutline")->setParent(nullptr);
+  c->transform().find("f02_h_noRag/f02_h_Merged")->gameObject().setActive(false);
   c->setupNPC(5, true);
   EXPECT_TRUE(run.log.contains("body \"npc\" has no \"StatusTextOutline\""));
   EXPECT_TRUE(run.log.contains("Error #5"));

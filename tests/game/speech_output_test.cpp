@@ -18,13 +18,13 @@ using game::Main;
 using game_test::CanvasSession;
 using game_test::GameRun;
 using game_test::kOpenGround;
+using game_test::uiText;
 using game_test::runCounting;
 
 std::string balloonText(const Character& c) { return c.fukidasi->getComponent<eng::TextMesh>()->text; }
 bool balloonShown(const Character& c) {
   return c.Fukidasi->activeSelf() && c.FukidasiImage->getComponent<eng::Renderer>()->enabled;
 }
-std::string uiText(const eng::ObjectRef& o) { return o->getComponent<eng::Text>()->text; }
 bool markShown(const eng::ObjectRef& mark) { return mark->getComponent<eng::Renderer>()->enabled; }
 
 class SpeechOutputTest : public ::testing::Test {
