@@ -24,6 +24,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "engine/anim/animator.h"
 #include "engine/app/engine.h"
 #include "engine/app/engine_setup.h"
@@ -75,12 +77,14 @@ inline void resetGameStatics() {
 }
 
 // A fresh data folder for the running test, its navigation cache linked to
-// the build tree's shared one.
+// the build tree's shared one. The folder is named after the test and the
+// process, so test runs of two build trees at once never share saves.
 inline std::filesystem::path freshDataFolder(bool wipe = true) {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
   for (char& c : name)
     if (c == '/') c = '_';
+  name += "-" + std::to_string(::getpid());
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "game_run" / name;
   std::error_code ignored;
   if (wipe) std::filesystem::remove_all(folder, ignored);
