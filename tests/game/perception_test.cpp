@@ -8,6 +8,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
@@ -51,7 +52,13 @@ struct Field {
     }
     wall->transform().setPosition(kAway);
     searcher->lookableNearestNo = -1;
+    frame();
+  }
+  // One frame, then the physics queries see every collider where the test
+  // put it (on its own a frame holds no physics step one time in six).
+  void frame() {
     run.runFrames(1);
+    run.engine().service<eng::PhysicsWorld>()->syncTransforms();
   }
   void wallAhead(float z) {
     wall->transform().setPosition(walkers::kField + eng::Vector3(0, 1.5f, z));
@@ -62,7 +69,7 @@ TEST(Perception, TheNearestVisibleCharacterByDistanceFacingAndSightLine) {
   Field f;
   ASSERT_TRUE(f.searcher && f.others[2]);
   const auto nearest = [&](int kind = 0) {
-    f.run.runFrames(1);
+    f.frame();
     return f.searcher->GetNearest0(kind);
   };
   const float side25 = std::sqrt(2.5f * 2.5f - 0.09f);
@@ -116,7 +123,7 @@ TEST(Perception, TwoStudentsInTheOpenSeeEachOtherThroughTheirOwnBodyColliders) {
   f.reset();
   f.put(0, {0, 0, 5});
   other->transform().setRotation(eng::Quaternion::euler(0, 180, 0));
-  f.run.runFrames(1);
+  f.frame();
   EXPECT_EQ(f.searcher->GetNearest0(0), 11);
   EXPECT_EQ(other->GetNearest0(0), 10);
   EXPECT_TRUE(f.searcher->lookable(11, 10));
@@ -133,7 +140,7 @@ TEST(Perception, TheCarriedBodyIsNeverFoundAndACachedTeacherIsReturnedAsItIs) {
   f.put(0, {0, 0, 1});
   f.others[0]->isDead = true;
   player->isDakko = 11;
-  f.run.runFrames(1);
+  f.frame();
   EXPECT_EQ(f.searcher->GetNearest0(6), -1);
   EXPECT_EQ(f.searcher->GetNearest0(7), -1);
   player->isDakko = -1;
@@ -146,7 +153,7 @@ TEST(Perception, TheCarriedBodyIsNeverFoundAndACachedTeacherIsReturnedAsItIs) {
   f.put(2, {0, 0, 2});
   f.others[1]->isDead = true;
   f.searcher->lookableNearestNo = 12;
-  f.run.runFrames(1);
+  f.frame();
   EXPECT_EQ(f.searcher->GetNearest0(2), 12);
   f.searcher->lookableNearestNo = -1;
   EXPECT_EQ(f.searcher->GetNearest0(2), 13);
@@ -158,11 +165,11 @@ TEST(Perception, TheSightTestAtItsEdgesAndForMissingCharacters) {
   f.reset();
   f.wallAhead(-0.2f);
   f.put(0, {0, 0, -0.4f});
-  f.run.runFrames(1);
+  f.frame();
   EXPECT_TRUE(f.searcher->lookable(11, 10)) << "0.4 m behind, through a wall";
   f.reset();
   f.put(0, {0, 0, 4});
-  f.run.runFrames(1);
+  f.frame();
   const float d = f.searcher->getDistance(11);
   EXPECT_FALSE(f.searcher->lookable(11, d));
   EXPECT_TRUE(f.searcher->lookable(11, d + 0.01f));
