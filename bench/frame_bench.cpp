@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "game/manager/game_setup.h"
+#include "game/manager/main.h"
 
 // Every allocation of the process is counted, so that the frame benchmarks
 // can report how many a frame makes (an idle frame should make none).
@@ -55,7 +56,11 @@ struct School {
     eng::installEngineServices(*engine);
     game::setupGame(*engine);
     loaded = engine->loadSceneNow("School");
-    // Past the first steps and the start-up routines.
+    // The title menu's three characters go, so the frame is the world's own
+    // fixed cost with nobody in it; then past the start-up routines.
+    engine->runFrames(1);
+    for (const eng::ObjectRef& body : game::Main::ch)
+      if (eng::SceneObject* o = body.get()) engine->scene().destroy(o);
     engine->runFrames(120);
   }
   static School& get() {
