@@ -1,11 +1,9 @@
-// The cast walking and looking in the school: 71 bodies placed in the roster
-// the way the spawner places them (numbers 0-70: 48 students at their class
-// desks, six homeroom teachers, the clerk, the principal, the nurse and 14
-// more staff sent to the way points), each planned from the spawn point to
-// its desk or post.
-//   CastCalcPath    one plan for each of the 71
+// The cast walking and looking in the school: a new game without zombies,
+// run until the whole cast (roster 0-70) is in the world, then each of them
+// planned from where the population put it to its desk or post.
+//   CastCalcPath    one plan for each of the cast
 //   CastGetNearest  GetNearest0(0) for each, everyone at the end of its walk
-//   CastWalkFrame   one whole engine frame with all 71 walking
+//   CastWalkFrame   one whole engine frame with the whole cast walking
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -18,9 +16,9 @@
 #include "engine/app/engine_setup.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
 #include "game/character/character.h"
 #include "game/manager/game_setup.h"
 #include "game/manager/main.h"
@@ -32,23 +30,17 @@ namespace fs = std::filesystem;
 using game::Character;
 using game::Main;
 
-constexpr int kCast = 71;
-
-eng::SceneObject* findBelow(eng::SceneObject& root, const std::string& name) {
-  if (root.name() == name) return &root;
-  for (eng::Transform* child : root.transform().children())
-    if (eng::SceneObject* found = findBelow(child->gameObject(), name)) return found;
-  return nullptr;
-}
-
 struct CastSchool {
   std::unique_ptr<eng::Engine> engine;
   std::vector<Character*> cast;
   std::vector<eng::Vector3> starts;
 
+  // The school after a new game without zombies: the whole cast where the
+  // population put it (at home, in the flats, at the posts).
   CastSchool() {
     eng::setLogEcho(false);
     const fs::path folder = fs::temp_directory_path() / "campus_cast_walking_bench";
+    fs::remove_all(folder);
     fs::create_directories(folder);
     eng::setDataFolder(folder);
     game::SaveData::reopen();
@@ -62,40 +54,15 @@ struct CastSchool {
     game::setupGame(*engine);
     engine->loadSceneNow("School");
     engine->frame();
-    eng::Scene& scene = engine->scene();
-    Main::studentChair.assign(48, nullptr);
-    for (int no = 0; no < 48; ++no) {
-      const int room = no / 8;
-      const int seat = no % 8;
-      std::string path = room == 0 ? "/School/ClassRoom" : "/School/ClassRoom (" + std::to_string(room) + ")";
-      path += seat == 0 ? "/Chair" : "/Chair (" + std::to_string(seat) + ")";
-      Main::studentChair[static_cast<std::size_t>(no)] = scene.find(path);
-    }
-    const eng::Vector3 spawn = scene.find("/WayPoint/Spawn")->transform().position();
-    Main::ch.resize(kCast);
-    Main::chcc.resize(kCast);
-    for (int no = 0; no < kCast; ++no) {
-      const eng::Vector3 at = spawn + eng::Vector3(static_cast<float>(no % 9) - 4, 0, static_cast<float>(no / 9) - 4);
-      eng::SceneObject* body = scene.instantiate("Tavinel/npc", at, eng::Quaternion::identity());
-      auto* c = body->getComponent<Character>();
-      eng::SceneObject* model = scene.instantiate(no % 2 ? "Tavinel/m01_h_noRag" : "Tavinel/f02_h_noRag", &body->transform());
-      c->mecanim = model;
-      c->anim = model;
-      c->agent = body;
-      body->getComponent<eng::NavMeshAgent>()->setEnabled(false);
-      c->playerHead = findBelow(*model, "Head");
-      c->no = no;
-      c->sex = no % 2;
-      c->type = no < 48 ? 0 : no < 54 ? 1 : no == 54 ? 2 : no == 55 ? 3 : no == 56 ? 4 : 45;
-      c->principalDesk = scene.find("/School/TeacherRoom/Chair (6)");
-      c->nurse = scene.find("/WayPoint/nurse");
-      Main::ch[static_cast<std::size_t>(no)] = body;
-      Main::chcc[static_cast<std::size_t>(no)] = c;
-      cast.push_back(c);
-      starts.push_back(at);
-    }
-    engine->frame();
-    for (Character* c : cast) c->transform().setPosition(starts[static_cast<std::size_t>(c->no)]);
+    eng::ui().click("/Canvas/TopMenu/Button12");
+    eng::SceneObject* manager = engine->scene().find("/Main");
+    Main* main = manager ? manager->getComponent<Main>() : nullptr;
+    for (int frame = 0; main && !main->loadComplete3 && frame < 600; ++frame) engine->frame();
+    for (int no = 0; no < static_cast<int>(Main::chcc.size()); ++no)
+      if (Character* c = Main::rosterCharacter(no)) {
+        cast.push_back(c);
+        starts.push_back(c->transform().position());
+      }
   }
   ~CastSchool() {
     engine.reset();
@@ -119,7 +86,7 @@ struct CastSchool {
     }
   }
   void backToStart() {
-    for (Character* c : cast) c->transform().setPosition(starts[static_cast<std::size_t>(c->no)]);
+    for (std::size_t i = 0; i < cast.size(); ++i) cast[i]->transform().setPosition(starts[i]);
   }
 };
 
@@ -131,7 +98,7 @@ void CastCalcPath(benchmark::State& state) {
     state.ResumeTiming();
     school.planAll();
   }
-  state.counters["plans"] = kCast;
+  state.counters["plans"] = static_cast<double>(school.cast.size());
 }
 
 void CastGetNearest(benchmark::State& state) {
@@ -151,7 +118,7 @@ void CastGetNearest(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(seen);
   }
-  state.counters["searches"] = kCast;
+  state.counters["searches"] = static_cast<double>(school.cast.size());
   state.counters["found"] = seen;
 }
 
