@@ -1,14 +1,11 @@
 // The manager's stick and button reads: every part of the game asks these
 // instead of the touch controls or the gamepad.
-#include <algorithm>
-#include <array>
-
-#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "game/manager/main.h"
 #include "game/player/joypad.h"
 #include "game/player/joystick.h"
+#include "game/player/missing_once.h"
 
 namespace game {
 
@@ -37,10 +34,7 @@ template <class T>
 T* controlOf(const eng::ObjectRef& ref, const char* name, std::vector<std::string>& reported) {
   if (eng::SceneObject* o = ref.get())
     if (T* c = o->getComponent<T>()) return c;
-  if (std::find(reported.begin(), reported.end(), name) == reported.end()) {
-    reported.emplace_back(name);
-    eng::logWarning(std::string("input: no on-screen control ") + name + ", the gamepad alone answers");
-  }
+  reportMissingOnce(reported, name, std::string("input: no on-screen control ") + name + ", the gamepad alone answers");
   return nullptr;
 }
 
