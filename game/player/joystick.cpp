@@ -6,7 +6,6 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/player/touch_event_handler.h"
 
 namespace game {
 
@@ -30,7 +29,7 @@ void FloatingStick::setStickPosition(eng::Vector2 local) {
 
 bool FloatingStick::IsInitialized() {
   if (_stick) return true;
-  if (eng::Transform* child = transform().find(STICK_NAME); child && child->parent() == &transform()) {
+  if (eng::Transform* child = transform().find(STICK_NAME)) {
     _stick = &child->gameObject();
     return true;
   }
@@ -112,22 +111,6 @@ void FloatingStick::hide() {
 
 void FloatingStick::OnEndPress() { hide(); }
 void FloatingStick::OnEndDrag() { hide(); }
-
-void Joystick::fields(eng::FieldVisitor& v) {
-  v("_cursor", _cursor);
-  v("touchEventHandler", touchEventHandler);
-  v("_radius", _radius);
-}
-
-TouchSurface* Joystick::surface() const { return touchEventHandler.get(); }
-
-void JoystickR::fields(eng::FieldVisitor& v) {
-  v("_cursor", _cursor);
-  v("touchEventHandler", touchEventHandler);
-  v("_radius", _radius);
-}
-
-TouchSurface* JoystickR::surface() const { return touchEventHandler.get(); }
 
 void registerJoysticks(eng::ComponentRegistry& registry) {
   registry.add<Joystick>("Joystick");

@@ -17,6 +17,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "game/player/touch_event_handler.h"
 #include "game/player/touch_side.h"
 
 namespace eng {
@@ -26,8 +27,6 @@ class SceneObject;
 }  // namespace eng
 
 namespace game {
-
-class TouchSurface;
 
 class FloatingStick : public eng::Behaviour {
  public:
@@ -68,28 +67,24 @@ class FloatingStick : public eng::Behaviour {
   eng::Ref<TouchSurface> subscribed_;
 };
 
-class TouchEventHandler;
-class TouchEventHandlerR;
-
-class Joystick : public FloatingStick {
+// A stick driven by the surface type `Surface`, taking fingers on `side`.
+template <class Surface, TouchSide side>
+class StickOn : public FloatingStick {
  public:
-  eng::Ref<TouchEventHandler> touchEventHandler;
-  Joystick() : FloatingStick(TouchSide::Left) {}
-  void fields(eng::FieldVisitor& v) override;
+  eng::Ref<Surface> touchEventHandler;
+  StickOn() : FloatingStick(side) {}
+  void fields(eng::FieldVisitor& v) override {
+    v("_cursor", _cursor);
+    v("touchEventHandler", touchEventHandler);
+    v("_radius", _radius);
+  }
 
  protected:
-  TouchSurface* surface() const override;
+  TouchSurface* surface() const override { return touchEventHandler.get(); }
 };
 
-class JoystickR : public FloatingStick {
- public:
-  eng::Ref<TouchEventHandlerR> touchEventHandler;
-  JoystickR() : FloatingStick(TouchSide::RightStrict) {}
-  void fields(eng::FieldVisitor& v) override;
-
- protected:
-  TouchSurface* surface() const override;
-};
+class Joystick : public StickOn<TouchEventHandler, TouchSide::Left> {};
+class JoystickR : public StickOn<TouchEventHandlerR, TouchSide::RightStrict> {};
 
 void registerJoysticks(eng::ComponentRegistry& registry);
 

@@ -6,10 +6,11 @@
 
 namespace game {
 
-void reportMissingOnce(std::vector<std::string>& reported, std::string_view name, std::string_view line) {
+void reportMissingOnce(std::vector<std::string>& reported, std::string_view name, std::string_view before,
+                       std::string_view after) {
   if (std::find(reported.begin(), reported.end(), name) != reported.end()) return;
   reported.emplace_back(name);
-  eng::logWarning(line);
+  eng::logWarning(std::string(before) + std::string(name) + std::string(after));
 }
 
 }  // namespace game

@@ -8,7 +8,9 @@
 
 namespace game {
 
-// Logs the warning `line` the first time `name` is reported into `reported`.
-void reportMissingOnce(std::vector<std::string>& reported, std::string_view name, std::string_view line);
+// Logs the warning before + name + after the first time `name` is reported
+// into `reported` (nothing is built on later reports).
+void reportMissingOnce(std::vector<std::string>& reported, std::string_view name, std::string_view before,
+                       std::string_view after);
 
 }  // namespace game

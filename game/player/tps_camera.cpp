@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "engine/app/engine.h"
@@ -50,8 +51,8 @@ void TPSCamera::fields(eng::FieldVisitor& v) {
   v("distance", distance);
 }
 
-void TPSCamera::missing(const std::string& name) {
-  reportMissingOnce(reported_, name, "TPSCamera: no " + name + ", that step is skipped");
+void TPSCamera::missing(std::string_view name) {
+  reportMissingOnce(reported_, name, "TPSCamera: no ", ", that step is skipped");
 }
 
 void TPSCamera::onStart() {
@@ -189,16 +190,30 @@ void TPSCamera::occlusionTest(const eng::Vector3& pivot) {
   const eng::Vector3 line = t.position() - pivot;
   const float length = line.magnitude();
   if (length <= 0) return;
-  // The first hit that is not the player's own body, bones included.
-  for (const eng::RaycastHit& hit : physics->raycastAll(pivot, line, length, kOcclusionLayers)) {
-    eng::SceneObject* o = hit.object.get();
-    if (!o || isWithin(o, LookAtTarget.get())) continue;
-    if (std::find(kSeeThrough.begin(), kSeeThrough.end(), o->name()) != kSeeThrough.end()) return;
-    t.setPosition(hit.point);
-    dist = eng::Vector3::distance(hit.point, pivot);
-    if (dist < kTooCloseToPivot) t.setPosition(hit.point + (pos - hit.point).normalized() * kCloseShift);
-    return;
+  // The first hit that is not the player's own body, bones included. The
+  // nearest hit usually is not: only then are all hits listed.
+  std::optional<eng::RaycastHit> first = physics->linecast(pivot, t.position(), kOcclusionLayers);
+  if (!first) return;
+  if (!outsidePlayer(*first)) {
+    first.reset();
+    for (const eng::RaycastHit& hit : physics->raycastAll(pivot, line, length, kOcclusionLayers))
+      if (outsidePlayer(hit)) {
+        first = hit;
+        break;
+      }
+    if (!first) return;
   }
+  eng::SceneObject* o = first->object.get();
+  if (std::find(kSeeThrough.begin(), kSeeThrough.end(), o->name()) != kSeeThrough.end()) return;
+  const eng::Vector3 hit = first->point;
+  t.setPosition(hit);
+  dist = eng::Vector3::distance(hit, pivot);
+  if (dist < kTooCloseToPivot) t.setPosition(hit + (pos - hit).normalized() * kCloseShift);
+}
+
+bool TPSCamera::outsidePlayer(const eng::RaycastHit& hit) const {
+  const eng::SceneObject* o = hit.object.get();
+  return o && !isWithin(o, LookAtTarget.get());
 }
 
 void TPSCamera::placeCamera(const Character& player, const eng::Vector3& pivot, const eng::Quaternion& orbitRotation) {

@@ -16,6 +16,7 @@
 // on the title screen, or before loading is complete. A missing "Target",
 // player head or muzzle point is logged once and that step is skipped.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/fields.h"
@@ -26,6 +27,7 @@
 
 namespace eng {
 class Camera;
+struct RaycastHit;
 class ComponentRegistry;
 }  // namespace eng
 
@@ -72,7 +74,8 @@ class TPSCamera : public eng::Behaviour {
   void occlusionTest(const eng::Vector3& pivot);
   void placeCamera(const Character& player, const eng::Vector3& pivot, const eng::Quaternion& orbitRotation);
   bool phoneOrCardView() const;
-  void missing(const std::string& name);
+  bool outsidePlayer(const eng::RaycastHit& hit) const;
+  void missing(std::string_view name);
 
   std::vector<std::string> reported_;
 };

@@ -134,6 +134,7 @@ TEST(TpsCamera, WallsPullTheTargetInButThinPropsEndTheTest) {
       {"Broom wall", {0.8f, 1.5f}, 3},  // the broom ends the test, the wall behind it is not looked for
       {"wall", {0.41f, 0}, 0.41f},      // not closer than 0.4: no extra shift
       {"wall", {0.39f, 0}, 0.59f},      // closer: 0.2 further back toward the wanted point
+      {"own wall", {1, 2}, 2},          // a collider of the player's own body is looked past
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.props) + " at " + std::to_string(k.gaps[0]));
@@ -142,6 +143,10 @@ TEST(TpsCamera, WallsPullTheTargetInButThinPropsEndTheTest) {
     std::vector<eng::SceneObject*> made;
     if (std::string(k.props) == "wall") {
       made.push_back(c.wall("Wall", k.gaps[0]));
+    } else if (std::string(k.props) == "own wall") {
+      made.push_back(c.wall("Bone", k.gaps[0]));
+      made.back()->transform().setParent(&c.body());
+      made.push_back(c.wall("Wall", k.gaps[1]));
     } else {
       made.push_back(c.wall("Broom", k.gaps[0]));
       made.push_back(c.wall("Wall", k.gaps[1]));
