@@ -104,7 +104,6 @@ void FloatingStick::OnDrag(eng::Vector2) {
 
 void FloatingStick::hide() {
   setStickPosition(eng::Vector2::zero());
-  _position = eng::Vector2::zero();
   setScale(_cursor.get(), 0);
   setScale(&gameObject(), 0);
 }
@@ -113,8 +112,14 @@ void FloatingStick::OnEndPress() { hide(); }
 void FloatingStick::OnEndDrag() { hide(); }
 
 void registerJoysticks(eng::ComponentRegistry& registry) {
-  registry.add<Joystick>("Joystick");
-  registry.add<JoystickR>("JoystickR");
+  registry.add<Joystick>("Joystick")
+      .method("OnBeginPress", &Joystick::OnBeginPress)
+      .method("OnEndPress", &Joystick::OnEndPress)
+      .method("OnEndDrag", &Joystick::OnEndDrag);
+  registry.add<JoystickR>("JoystickR")
+      .method("OnBeginPress", &JoystickR::OnBeginPress)
+      .method("OnEndPress", &JoystickR::OnEndPress)
+      .method("OnEndDrag", &JoystickR::OnEndDrag);
 }
 
 }  // namespace game

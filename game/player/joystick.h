@@ -11,8 +11,6 @@
 // the line itself moves neither stick. The stick object is the base: its
 // scale shows and hides it. A missing surface or cursor is logged once and
 // the stick then reads zero.
-#include <string>
-
 #include "engine/data/fields.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -22,7 +20,6 @@
 
 namespace eng {
 class ComponentRegistry;
-class RectTransform;
 class SceneObject;
 }  // namespace eng
 
