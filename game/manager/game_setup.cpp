@@ -8,6 +8,7 @@
 #include "game/character/look_at.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
+#include "game/player/player_controls.h"
 #include "game/services/publisher_glue.h"
 #include "game/services/save_data.h"
 #include "game/ui/language_components.h"
@@ -30,6 +31,7 @@ void setupGame(eng::Engine&) {
   registerPublisherGlue(registry);
   registerWorldRecords(registry);
   registerWorldEffectComponents(registry);
+  registerPlayerControls(registry);
 }
 
 bool saveOnQuit() {

@@ -227,6 +227,29 @@ class Main : public eng::Behaviour {
   float safeTimer = 0;
 
 
+  // Stick and button reads: the on-screen sticks and pads merged with the gamepad (game/ui/input_reads.cpp)
+  // Sticks read -1..1. The left stick's touch value wins per component when
+  // it is non-zero; the right stick and the third axis read the gamepad only.
+  // Buttons: the pad's click (or hold) first, then the gamepad button of the
+  // layout in env1.axis, read at every call. A missing or destroyed control
+  // reads as untouched (logged once per control).
+  float joystickLx();
+  float joystickLy();
+  float joystickRx() const;
+  float joystickRy() const;
+  float joystickAxis3() const;
+  bool buttonA();
+  bool buttonB();
+  bool buttonX() const;
+  bool buttonY();
+  bool buttonL();
+  bool buttonR();
+  bool buttonAdown();
+  bool buttonXdown() const;
+  bool buttonLdown();
+  bool buttonRdown();
+  std::vector<std::string> missingControls_;  // controls already reported missing
+
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;
   static inline std::vector<eng::Ref<Character>> chcc;
