@@ -377,7 +377,9 @@ class Character : public eng::Behaviour {
   eng::AnimTransitionInfo _transitionInfo;
 
   // Identity and kind
-  // Shared helpers of the activity routines (game/activities/activity_helpers.cpp)
+  // The activity dispatcher, its starters and the routines' shared helpers
+  // (game/character/event_system.cpp, new_goal.cpp; game/activities/,
+  // game/combat/, game/social/)
   // Teachers, clerk, principal, nurse, lecturer and guard.
   static bool isTeacher(int type0);
   // A food by its held object: the object name of a food-list entry (or the
@@ -391,8 +393,6 @@ class Character : public eng::Behaviour {
   // A "bag", "bag2" or "bag3" in the hand or on the back is let go and falls.
   void dropBag();
 
-  // The activity dispatcher and its starters (game/character/event_system.cpp,
-  // game/character/new_goal.cpp; starters in game/activities/, game/combat/, game/social/)
   // Restarts the dispatcher for `state0` and `goal0` unless the character is
   // carried while frozen, asleep, dead, gone, the player's own body (autopilot
   // off) or fleeing, going to a body or pursuing.
