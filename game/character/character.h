@@ -377,6 +377,97 @@ class Character : public eng::Behaviour {
   eng::AnimTransitionInfo _transitionInfo;
 
   // Identity and kind
+  // The activity dispatcher, its starters and the routines' shared helpers
+  // (game/character/event_system.cpp, new_goal.cpp; game/activities/,
+  // game/combat/, game/social/)
+  // Teachers, clerk, principal, nurse, lecturer and guard.
+  static bool isTeacher(int type0);
+  // A food by its held object: the object name of a food-list entry (or the
+  // entry's own text), never the medicine (entry 13).
+  bool isFoods(const eng::ObjectRef& ob) const;
+  // "Cola", "water_bottle", "Milk", "drink" or "Beer", letter case included.
+  bool isDrink(const eng::ObjectRef& ob) const;
+  // The eating or drinking sound of what the right hand holds; a drink also
+  // adds 20 to urine.
+  void EatOrDrinkSound();
+  // A "bag", "bag2" or "bag3" in the hand or on the back is let go and falls.
+  void dropBag();
+
+  // Restarts the dispatcher for `state0` and `goal0` unless the character is
+  // carried while frozen, asleep, dead, gone, the player's own body (autopilot
+  // off) or fleeing, going to a body or pursuing.
+  void newGoal0(int state0, eng::ObjectRef goal0);
+  // A thrown ball caught: the catch-ball activity, with no refusals.
+  void goCatchBall();
+  // The dispatcher, unstarted: resets what the last activity left, sets the
+  // walking speed, runs the state's routine and repeats on each hand-over.
+  eng::Routine eventSystem();
+  // Hand-overs of one character within one frame before the dispatcher waits a frame.
+  static constexpr int kHandOverLoopLimit = 20;
+  eng::Routine stateFreeTime();
+  eng::Routine stateEscape();
+  eng::Routine stateEscape2();
+  eng::Routine stateGotoAccident();
+  eng::Routine stateGotoCapture();
+  eng::Routine stateLocker();
+  eng::Routine stateLocker2();
+  eng::Routine stateGotoGate();
+  eng::Routine stateGotoGate2();
+  eng::Routine stateTennisClub();
+  eng::Routine stateSwimmingClub();
+  eng::Routine stateGotoClassRoom();
+  eng::Routine stateGotoSchool();
+  eng::Routine stateAfterSchool();
+  eng::Routine stateGotoShop();
+  eng::Routine stateGotoToilet();
+  eng::Routine stateFollowMe();
+  eng::Routine stateCall();
+  eng::Routine stateZombie();
+  eng::Routine stateGameClub();
+  eng::Routine stateHome();
+  eng::Routine statekarateClub();
+  eng::Routine stateGotoShop2();
+  eng::Routine stateAttack();
+  eng::Routine stateBaskeClub();
+  eng::Routine stateAllSchoolMeetings();
+  eng::Routine statePhysicalMeasure();
+  eng::Routine stateHome2();
+  eng::Routine stateCafe();
+  eng::Routine stateCafeMaid();
+  eng::Routine stateZombie2();
+  eng::Routine stateMensToilet();
+  eng::Routine stateLibrary();
+  eng::Routine stateCouncil();
+  eng::Routine stateSea();
+  eng::Routine stateBad();
+  eng::Routine stateReimu();
+  eng::Routine stateMusicClub();
+  eng::Routine stateSoccerClub();
+  eng::Routine stateCookingClub();
+  eng::Routine stateGardeningClub();
+  eng::Routine stateBasement();
+  eng::Routine stateCatchBall();
+  eng::Routine stateInBox();
+  eng::Routine stateCleanSchool();
+  eng::Routine stateBaseBallClub();
+  eng::Routine stateShrine();
+  eng::Routine stateSadouClub();
+  eng::Routine stateBarber();
+  eng::Routine stateClothes();
+  eng::Routine stateMobile();
+  eng::Routine stateBusstop1();
+  eng::Routine stateBusstop2();
+  eng::Routine stateHoliday();
+ private:
+  void resetAfterActivity();
+  void leaveAttachments();
+  void spreadGoalBias();
+  float walkingSpeedFor(int activity) const;
+  bool finishLessonLine(bool lastLesson);
+  eng::Routine clubActivity(int number, bool physicalEducation);
+  eng::Routine standInActivity();
+
+ public:
   int type = 0;  // a CharacterType code
   int no = 0;
   int sex = 0;  // 0 female, 1 male

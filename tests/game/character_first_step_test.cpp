@@ -63,7 +63,7 @@ TEST(CharacterFirstStep, FirstActivityByKind) {
     Character* ch = run.character(c.no);
     EXPECT_EQ(ch->state, c.state) << c.no;
     if (c.state >= 0) {
-      EXPECT_TRUE(run.log.contains("newGoal no=" + std::to_string(c.no) + " ")) << c.no;
+      EXPECT_TRUE(ch->routine.alive()) << c.no;  // the first activity is running
     }
     auto* animator = ch->anim ? ch->anim->getComponent<eng::Animator>() : nullptr;
     ASSERT_NE(animator, nullptr) << c.no;

@@ -1,0 +1,60 @@
+#include "game/character/character.h"
+
+namespace game {
+
+// Activities not written yet keep their place in the day: a short pause,
+// then free time.
+eng::Routine Character::standInActivity() {
+  co_await eng::seconds(1);
+  state = static_cast<int>(st::freetime);
+  newGoalTanomu = true;
+}
+
+// Free time itself pauses and ends: handing over to free time again would
+// re-dispatch every idle character every second.
+eng::Routine Character::stateFreeTime() { co_await eng::seconds(1); }
+
+eng::Routine Character::stateLocker() { return standInActivity(); }
+eng::Routine Character::stateLocker2() { return standInActivity(); }
+eng::Routine Character::stateGotoGate() { return standInActivity(); }
+eng::Routine Character::stateGotoGate2() { return standInActivity(); }
+eng::Routine Character::stateTennisClub() { return standInActivity(); }
+eng::Routine Character::stateSwimmingClub() { return standInActivity(); }
+eng::Routine Character::stateGotoClassRoom() { return standInActivity(); }
+eng::Routine Character::stateGotoSchool() { return standInActivity(); }
+eng::Routine Character::stateAfterSchool() { return standInActivity(); }
+eng::Routine Character::stateGotoShop() { return standInActivity(); }
+eng::Routine Character::stateGotoToilet() { return standInActivity(); }
+eng::Routine Character::stateGameClub() { return standInActivity(); }
+eng::Routine Character::stateHome() { return standInActivity(); }
+eng::Routine Character::statekarateClub() { return standInActivity(); }
+eng::Routine Character::stateGotoShop2() { return standInActivity(); }
+eng::Routine Character::stateBaskeClub() { return standInActivity(); }
+eng::Routine Character::stateAllSchoolMeetings() { return standInActivity(); }
+eng::Routine Character::statePhysicalMeasure() { return standInActivity(); }
+eng::Routine Character::stateHome2() { return standInActivity(); }
+eng::Routine Character::stateCafe() { return standInActivity(); }
+eng::Routine Character::stateCafeMaid() { return standInActivity(); }
+eng::Routine Character::stateMensToilet() { return standInActivity(); }
+eng::Routine Character::stateLibrary() { return standInActivity(); }
+eng::Routine Character::stateCouncil() { return standInActivity(); }
+eng::Routine Character::stateSea() { return standInActivity(); }
+eng::Routine Character::stateReimu() { return standInActivity(); }
+eng::Routine Character::stateMusicClub() { return standInActivity(); }
+eng::Routine Character::stateSoccerClub() { return standInActivity(); }
+eng::Routine Character::stateCookingClub() { return standInActivity(); }
+eng::Routine Character::stateGardeningClub() { return standInActivity(); }
+eng::Routine Character::stateCatchBall() { return standInActivity(); }
+eng::Routine Character::stateInBox() { return standInActivity(); }
+eng::Routine Character::stateCleanSchool() { return standInActivity(); }
+eng::Routine Character::stateBaseBallClub() { return standInActivity(); }
+eng::Routine Character::stateShrine() { return standInActivity(); }
+eng::Routine Character::stateSadouClub() { return standInActivity(); }
+eng::Routine Character::stateBarber() { return standInActivity(); }
+eng::Routine Character::stateClothes() { return standInActivity(); }
+eng::Routine Character::stateMobile() { return standInActivity(); }
+eng::Routine Character::stateBusstop1() { return standInActivity(); }
+eng::Routine Character::stateBusstop2() { return standInActivity(); }
+eng::Routine Character::stateHoliday() { return standInActivity(); }
+
+}  // namespace game
