@@ -676,7 +676,8 @@ def animator(controller, rig):
 def skinned(name, rig, materials):
     hips_path = "./" + ("PelvisRoot/" if rig.layout == "Hips" else "") + rig.name("hips")
     return node(name, components=[comp("SkinnedMeshRenderer", {"materials": [mat(m) for m in materials],
-                                                                "rootBone": hips_path})])
+                                                                "rootBone": hips_path}),
+                                      comp("IsRendered")])
 
 
 MESH_NAMES = {"f02": "f02_h_Merged", "f05": "f02_h_Merged", "m01": "m01_schoolwear_000_h",

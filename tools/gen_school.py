@@ -1276,7 +1276,7 @@ GAME_ITEMS = (["Hairband", "bag", "bag2", "Bat", "bag3", "acustic_guitar", "trum
 # of the body materials and meshes); only the fields Main declares are copied.
 LOOK_FIELDS = ["hairMaterials", "NakahairMaterials"] + ["hair%02d" % i for i in range(1, 12)] + [
     "maleHairFace", "maleHair02", "maleHair03", "costuneMaterials", "faceMaterials", "naokoMaterials", "maleCos",
-    "maleMesh", "humanoidMeshes", "humanoidMeshes2", "badGirlMesh", "badGirlMesh2", "armBands", "black", "iced", "petrify"]
+    "maleMesh", "humanoidMeshes", "humanoidMeshes2", "badGirlMesh", "badGirlMesh2", "LODMESH", "LODMESH_L", "LODFaceMat", "armBands", "black", "iced", "petrify"]
 # Main.points by index; None is an empty entry.
 MAIN_POINTS = {
     2: "/Town/Homes/PlayerHome/sofa", 3: "/Town/Homes/PlayerHome/bed", 4: "/Town/Homes/PlayerHome/pcChair",

@@ -458,6 +458,12 @@ class Character : public eng::Behaviour {
   eng::Routine stateBusstop1();
   eng::Routine stateBusstop2();
   eng::Routine stateHoliday();
+  // Level of detail by the distance to the camera (game/character/level_of_detail.cpp)
+  // Once per frame for a non-player body: shows, hides and re-skins it by
+  // its band (near, middle below 40 m, far) from distCamera; never the player.
+  void LOD();
+  // Far bodies stay shown at graphics quality (env1.quality) 2 and up.
+  bool farViewAllowed() const;
  private:
   void resetAfterActivity();
   void leaveAttachments();

@@ -5,6 +5,7 @@
 #include "engine/scene/registry.h"
 #include "game/body/bug_fix.h"
 #include "game/character/character.h"
+#include "game/character/lod_components.h"
 #include "game/character/look_at.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
@@ -27,6 +28,7 @@ void setupGame(eng::Engine&) {
   registerCharacterComponents(registry);
   registerBodyComponents(registry);
   registerLookAt(registry);
+  registerLodComponents(registry);
   registerLanguageComponents(registry);
   registerPublisherGlue(registry);
   registerWorldRecords(registry);

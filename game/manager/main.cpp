@@ -94,6 +94,9 @@ void Main::fields(eng::FieldVisitor& v) {
   v("humanoidMeshes2", humanoidMeshes2);
   v("badGirlMesh", badGirlMesh);
   v("badGirlMesh2", badGirlMesh2);
+  v("LODMESH", LODMESH);
+  v("LODMESH_L", LODMESH_L);
+  v("LODFaceMat", LODFaceMat);
   v("armBands", armBands);
   v("syringeMat", syringeMat);
   v("black", black);

@@ -471,6 +471,10 @@ class Main : public eng::Behaviour {
   std::vector<std::string> humanoidMeshes2;
   std::string badGirlMesh;
   std::string badGirlMesh2;
+  // Low-detail bodies of the middle distance band (game/character/level_of_detail.cpp)
+  std::string LODMESH;
+  std::string LODMESH_L;
+  std::string LODFaceMat;
   std::vector<std::string> armBands;
   std::vector<std::string> syringeMat;
   std::string black;
