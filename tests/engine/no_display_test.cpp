@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #ifndef CAMPUS_BINARY
 #define CAMPUS_BINARY "campus"
 #endif
@@ -40,7 +42,10 @@ int countOf(const std::string& text, const std::string& part) {
 class NoDisplay : public testing::Test {
  protected:
   void SetUp() override {
-    data_ = std::filesystem::path(testing::TempDir()) / "campus_no_display";
+    // ctest runs these tests side by side: each takes a folder of its own.
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    data_ = std::filesystem::path(testing::TempDir()) /
+            ("campus_no_display_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(data_);
   }
   void TearDown() override { std::filesystem::remove_all(data_); }
