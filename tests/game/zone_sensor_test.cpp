@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -189,6 +190,15 @@ TEST(ZoneSensor, AreaFlagsSetByHumansClearedForEveryone) {
   }
 }
 
+// The clip looping on the manager's second source, "" when none.
+std::string loopingOnSecondSource(const Main& m) {
+  auto* source = dynamic_cast<eng::AudioSource*>(m.audioSource2.get());
+  if (!source) return "no source";
+  for (const eng::AudioSource::Voice& voice : source->voices())
+    if (voice.loop && voice.clip) return voice.clip->name;
+  return "";
+}
+
 eng::Animator* animatorOf(const Character& c) { return game::componentAt<eng::Animator>(c.anim); }
 
 // The batter's box with four people about: 10 far off, 11 dead close by, 12
@@ -241,10 +251,12 @@ TEST(ZoneSensor, BatterBoxNeedsTheBatAndAFreshEntry) {
     player.holdItem = row.holdsBat ? bat : nullptr;
     m.inBatterBox = row.alreadyBatting;
     m.pitcherNo = -1;
+    m.playSoundLoop2(m.se31);  // the footsteps on the way in
     b.run.log.clear();
     stepTo(b.run, player, b.box);
 
     EXPECT_TRUE(m.inBatterBox == (row.starts || row.alreadyBatting));
+    EXPECT_EQ(loopingOnSecondSource(m), row.starts ? "" : m.se31);
     EXPECT_EQ(b.run.log.count(" dist="), row.starts ? 4 : 0);
     if (!row.starts) {
       EXPECT_EQ(m.pitcherNo, -1);
