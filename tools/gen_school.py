@@ -1407,6 +1407,8 @@ def loose_items():
         placed("Racket", (22, 0.05, 8.0)), placed("Racket", (30, 0.05, 8.0)), placed("Shovel", (-25, 0.05, 9)),
         placed("WaterCan", (-25, 0.05, 11)), placed("cart", (-15.0, 0.05, -7.3), 90), placed("Knife", (2.5, 0.92, -21.8)),
         placed("medicine", (9.6, 0.8, -7.0)),
+        # Two mines, unarmed, lie in the basement under the player's home (their cases rest on the floor).
+        placed("Mine", (42.0, BASEMENT[4] + 0.11, 106.0)), placed("BigMine", (43.5, BASEMENT[4] + 0.13, 106.0)),
     ])
     return [items,
             ball("ball", (24, 0.2, 16), 0.22),
@@ -1540,7 +1542,7 @@ def main():
     if problems:
         raise SystemExit("unresolved references:\n  " + "\n  ".join(problems))
     absent = missing_templates(GAME_ITEMS + ["Bat", "Broom", "deckbrush", "Racket", "Shovel", "WaterCan", "cart", "Knife",
-                                             "medicine", "tail"])
+                                             "medicine", "tail", "Mine", "BigMine"])
     if absent:
         print("note: no template yet for " + ", ".join(absent))
     write_materials()

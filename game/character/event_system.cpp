@@ -13,6 +13,7 @@
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/world/chair.h"
+#include "game/world/trump.h"
 
 namespace game {
 
@@ -33,6 +34,16 @@ bool is(int state, st value) { return state == static_cast<int>(value); }
 bool holdsNamed(const Character& c, const char* a, const char* b) {
   for (const eng::ObjectRef& item : {c.holdItem, c.holdItem2})
     if (item && (item->name() == a || item->name() == b)) return true;
+  return false;
+}
+
+// One of the four at the card table while a game runs: the table keeps them.
+bool playsCards(const Character& c) {
+  if (!c.main || c.main->MiniGameMode <= 0) return false;
+  const auto* table = dynamic_cast<const trump*>(c.main->trumpGame.get());
+  if (!table) return false;
+  for (int member : table->member)
+    if (member == c.no) return true;
   return false;
 }
 
@@ -222,7 +233,7 @@ eng::Routine Character::eventSystem() {
     gameObject().scene().destroy(tempItem.get());
     tempItem = {};
   }
-  if (isIced || isRocked) co_return;
+  if (playsCards(*this) || isIced || isRocked) co_return;
 
   std::int64_t handOverFrame = -1;
   int handOversThisFrame = 0;

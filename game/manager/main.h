@@ -250,6 +250,11 @@ class Main : public eng::Behaviour {
   bool buttonRdown();
   std::vector<std::string> missingControls_;  // controls already reported missing
 
+  // The looping sound of the second audio source (game/manager/second_audio_source.cpp)
+  // `au` (a clip name) loops on audioSource2 in place of what played there; stopSound2 silences it.
+  void playSoundLoop2(const std::string& au);
+  void stopSound2();
+
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;
   static inline std::vector<eng::Ref<Character>> chcc;

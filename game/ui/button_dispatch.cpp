@@ -2,7 +2,6 @@
 // the panel buttons, and the window switch shared by every menu.
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -100,7 +99,7 @@ void Main::onButtonClick(int a, int b) {
 }
 
 void Main::allWindowFalse() {
-  if (auto* second = dynamic_cast<eng::AudioSource*>(audioSource2.get())) second->stop();
+  stopSound2();
   if (!iOS) chatOff();
   for (const char* panel : kWindows) SetActive(canvas, panel, false);
 }

@@ -7,6 +7,7 @@
 #include "game/world/chair.h"
 #include "game/world/house.h"
 #include "game/world/one_room.h"
+#include "game/world/trump.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<chair>("chair");
   registry.add<OneRoom>("OneRoom");
   registry.add<house>("house");
+  registry.add<trump>("trump");
 }
 
 }  // namespace game

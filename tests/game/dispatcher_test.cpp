@@ -12,6 +12,7 @@
 #include "game/manager/main.h"
 #include "game/walkers.h"
 #include "game/world/chair.h"
+#include "game/world/trump.h"
 
 namespace {
 
@@ -212,6 +213,90 @@ TEST(Dispatcher, StatesWithoutRoutineAndHandOver) {
   EXPECT_FALSE(c->routine == first);
   EXPECT_TRUE(c->routine.alive());
   EXPECT_FALSE(run.log.contains("hand-over loop"));
+}
+
+TEST(Dispatcher, CardPlayersKeepTheirStateWhileTheGameRuns) {
+  GameRun run;
+  Character* player = walkers::place(run, 10, walkers::kField);
+  Character* onlooker = walkers::place(run, 11, walkers::kField + eng::Vector3{4, 0, 0});
+  ASSERT_TRUE(player && onlooker);
+  Main* manager = run.main();
+  auto* table = manager->gameObject().getComponent<game::trump>();
+  ASSERT_NE(table, nullptr);
+  manager->trumpGame = table;
+  table->member = {2, player->no, 12, 13};
+  struct Row {
+    const char* what;
+    int miniGame;
+    Character* c;
+    bool dispatched;
+  };
+  const Row rows[] = {
+      {"a card player during the game", 1, player, false},
+      {"an onlooker during the game", 1, onlooker, true},
+      {"a card player once the game is over", 0, player, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    manager->MiniGameMode = row.miniGame;
+    Character& c = *row.c;
+    c.stopAllRoutines();
+    c.routine = {};
+    c.state = of(st::gotoGate);
+    c.cafeState = 3;
+    c.newGoal();
+    EXPECT_EQ(c.state, of(st::gotoGate));
+    EXPECT_EQ(c.cafeState, row.dispatched ? 0 : 3);
+    EXPECT_EQ(c.routine.alive(), row.dispatched);
+  }
+}
+
+// The running activity ends at once with a hand-over to `next`, as an activity
+// that never waits would: its wait is cut short (a routine stopped and started
+// again goes on right after the wait it was in).
+void handOverAtOnce(Character& c, int next) {
+  c.state = next;
+  c.newGoalTanomu = true;
+  eng::Routine activity = c.routine;
+  activity.stop();
+  c.startRoutine(activity);
+}
+
+TEST(Dispatcher, HandOverLoopWaitsAFrame) {
+  GameRun run;
+  Character* c = walkers::place(run, 10, walkers::kField);
+  ASSERT_TRUE(c);
+  c->state = of(st::cafe);
+  c->newGoal();
+
+  // Short of the limit in each frame: no wait, and the count starts again next frame.
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int i = 1; i < Character::kHandOverLoopLimit; ++i) {
+      const eng::Routine before = c->routine;
+      handOverAtOnce(*c, of(st::cafe));
+      ASSERT_FALSE(c->routine == before) << "hand-over " << i;
+      ASSERT_TRUE(c->routine.alive());
+    }
+    run.runFrames(1);
+  }
+  EXPECT_FALSE(run.log.contains("hand-over loop"));
+
+  // The limit within one frame: logged, and the next activity waits for the next frame.
+  for (int i = 1; i < Character::kHandOverLoopLimit; ++i) handOverAtOnce(*c, of(st::cafe));
+  const eng::Routine last = c->routine;
+  handOverAtOnce(*c, of(st::cafe));
+  EXPECT_EQ(run.log.count("#10 hand-over loop"), 1);
+  EXPECT_TRUE(c->routine == last);
+  EXPECT_FALSE(c->routine.alive());
+  run.runFrames(1);
+  EXPECT_TRUE(c->routine.alive());
+  EXPECT_FALSE(c->routine == last);
+
+  // Spinning on in later frames is not logged again.
+  for (int i = 0; i < Character::kHandOverLoopLimit; ++i) handOverAtOnce(*c, of(st::cafe));
+  run.runFrames(1);
+  EXPECT_EQ(run.log.count("hand-over loop"), 1);
+  EXPECT_TRUE(c->routine.alive());
 }
 
 }  // namespace
