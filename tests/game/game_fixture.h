@@ -69,6 +69,7 @@ inline void resetGameStatics() {
   Main::speed3 = 1.0f;
   Main::speed4 = 1.0f;
   Main::isDebug = false;
+  Main::vr = 0;
   Main::studentChair.clear();
   Main::shopperNo = Main::shopperNo2 = Main::nurseNo = -1;
   Main::FreeSeats.fill(-1);
