@@ -107,27 +107,30 @@ bool Character::decisionTick() {
     lover = -1;
   }
 
-  const float now = main ? main->datetime : 0;
-  if (no != playerNo && (is(state, st::freetime) || is(state, st::gotoGate)) && type == 0 && now >= kMorningFrom &&
-      now < kLessonsFrom && !isUniform(no))
-    setSchoolUniform();
+  // The timetable checks read the manager's clock; a body without one only re-arms.
+  if (main) {
+    const float now = main->datetime;
+    if (no != playerNo && (is(state, st::freetime) || is(state, st::gotoGate)) && type == 0 &&
+        now >= kMorningFrom && now < kLessonsFrom && !isUniform(no))
+      setSchoolUniform();
 
-  stateCheckUpdate();
+    stateCheckUpdate();
 
-  if (type == 0 && now >= kClubsFrom && now < kEveningFrom && clubNo >= 1 &&
-      clubNo <= static_cast<int>(kClubStarts.size()) && is(state, st::freetime)) {
-    const ClubStart& club = kClubStarts[static_cast<std::size_t>(clubNo - 1)];
-    const int needed = sex == 1 ? club.maleCostume : club.femaleCostume;
-    if (needed == 0 || cosNo == needed) {
-      state = static_cast<int>(club.activity);
-      newGoal();
+    if (type == 0 && now >= kClubsFrom && now < kEveningFrom && clubNo >= 1 &&
+        clubNo <= static_cast<int>(kClubStarts.size()) && is(state, st::freetime)) {
+      const ClubStart& club = kClubStarts[static_cast<std::size_t>(clubNo - 1)];
+      const int needed = sex == 1 ? club.maleCostume : club.femaleCostume;
+      if (needed == 0 || cosNo == needed) {
+        state = static_cast<int>(club.activity);
+        newGoal();
+      }
     }
-  }
 
-  if (type <= 5 && is(state, st::freetime) && (now >= kEveningFrom || now < kNightUntil) && shoes == 1) {
-    state = static_cast<int>(st::gotoGate2);
-    newGoal();
-    return false;
+    if (type <= 5 && is(state, st::freetime) && (now >= kEveningFrom || now < kNightUntil) && shoes == 1) {
+      state = static_cast<int>(st::gotoGate2);
+      newGoal();
+      return false;
+    }
   }
 
   timer5 = tickPeriod(distCamera);
