@@ -25,9 +25,7 @@ constexpr int kFree = static_cast<int>(st::freetime);
 class DecisionTickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.runFrames(1);
-    ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    ASSERT_TRUE(run.runUntil([this] { return run.main()->loadComplete3; }, 3));
+    ASSERT_TRUE(run.enterPlay());
     main = run.main();
   }
 

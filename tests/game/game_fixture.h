@@ -160,6 +160,15 @@ class GameRun {
     if (engine_->time().frameCount == 0) engine_->frame();
   }
 
+  // The start-up, the top menu's new game (without zombies) and the
+  // population run to its end: the whole cast in the school, as play begins.
+  // False when the button or the population did not come.
+  bool enterPlay() {
+    startUp();
+    if (!click("/Canvas/TopMenu/Button12")) return false;
+    return runUntil([this] { return main() && main()->loadComplete3; }, 3);
+  }
+
   // A body put into the roster at `no` the way the spawner does it, after the
   // start-up: the body template instantiated at `at` (its "(Clone)" stripped),
   // the animated model (when given) as its child and the character's

@@ -32,9 +32,7 @@ struct FullDisk {
 class WorldSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.runFrames(1);
-    ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    ASSERT_TRUE(run.runUntil([this] { return run.main()->loadComplete3; }, 3));
+    ASSERT_TRUE(run.enterPlay());
     main = run.main();
     player = run.character(main->playerNo);
     ASSERT_NE(player, nullptr);
