@@ -9,6 +9,8 @@
 namespace game {
 
 void Main::userCopy() {
+  if (!p2) return;
+  if (!p1) p1 = user{};
   const user& from = *p2;
   user& to = *p1;
   to.day = from.day;
@@ -33,6 +35,8 @@ void Main::userCopy() {
 }
 
 void Main::userCopy2() {
+  if (!p2b) return;
+  if (!p1b) p1b = user2{};
   eng::logMessage("userCopy2: p1b read as a hat record");
   eng::logMessage("userCopy2: p2b read as a hat record");
   eng::logMessage("userCopy2: p1b.hatNo has " + std::to_string(p1b->hatNo.size()) + " entries");
