@@ -252,6 +252,7 @@ PAINTS = {
     "nori": (0.08, 0.15, 0.08, 1), "melon": (0.65, 0.85, 0.45, 1), "urine": (0.95, 0.9, 0.3, 0.7),
     "fire": (1.0, 0.55, 0.1, 1), "smoke": (0.4, 0.4, 0.42, 0.7), "spark": (1.0, 0.95, 0.6, 1),
     "venom": (0.55, 0.9, 0.3, 0.8), "magic": (0.75, 0.4, 1.0, 0.85), "heart": (1.0, 0.4, 0.6, 1),
+    "rain": (0.7, 0.78, 0.9, 0.55), "snow": (0.97, 0.97, 1.0, 0.9), "lightning": (0.9, 0.92, 1.0, 1),
 }
 USED_PAINTS = set()
 
@@ -1901,6 +1902,7 @@ def build_effects():
     template("HeartEffect", obj("HeartEffect", comps=[
         particles("heart", duration=1.0, loop=False, lifetime=1.2, speed=0.8, size=0.15, rate=20, gravity=-0.1,
                   cone_=60)]))
+    build_weather()
     for number, color in (("00", "red"), ("01", "gold"), ("02", "green"), ("26", "violet"), ("27", "pink")):
         name = "Eff_FireWorks_%s_oneShot" % number
         template("FireWorks/" + name, obj(name, children=[
@@ -1909,6 +1911,28 @@ def build_effects():
             obj("burst", (0, 22, 0), comps=[
                 particles(color, duration=0.5, loop=False, lifetime=1.6, speed=8, size=0.35, rate=400, gravity=0.3,
                           cone_=180, max_=220, seed=int(number) + 3)])]))
+
+
+def build_weather():
+    # The manager parents these to the player's body and plays the two named
+    # systems itself. The emitters hang above the head pointing down; the
+    # particles live in world space so the fall does not follow every step.
+    down = qeuler((90, 0, 0))
+
+    def fall(name, color, height, area, rate, speed, gravity, lifetime, size, max_, seed):
+        return obj(name, (0, height, 0), down, comps=[
+            particles(color, lifetime=lifetime, speed=speed, size=size, rate=rate, gravity=gravity, cone_=5,
+                      box_=(area, area, 0.2), max_=max_, play=False, world=True, seed=seed)])
+
+    template("Rain Storm Parent Mobile", obj("Rain Storm Parent Mobile", children=[
+        fall("RainInner", "rain", 8, 8, 400, 12, 1.0, 1.0, 0.03, 600, 11),
+        fall("RainOuter", "rain", 12, 30, 300, 12, 1.0, 1.4, 0.05, 800, 12)]))
+    template("Lightning Parent Mobile", obj("Lightning Parent Mobile", children=[
+        obj("Flash", (0, 60, 0), down, comps=[
+            particles("lightning", lifetime=0.2, speed=0, size=40, rate=0.3, box_=(80, 80, 0), max_=2, seed=13)])]))
+    template("Snow Blizzard Parent Mobile", obj("Snow Blizzard Parent Mobile", children=[
+        fall("SnowInner", "snow", 6, 8, 80, 1.5, 0.05, 6.0, 0.08, 500, 14),
+        fall("SnowOuter", "snow", 10, 30, 150, 1.5, 0.05, 8.0, 0.1, 1200, 15)]))
 
 
 # ---------------------------------------------------------------- cards, cars, rooms

@@ -458,6 +458,17 @@ class Character : public eng::Behaviour {
   eng::Routine stateBusstop1();
   eng::Routine stateBusstop2();
   eng::Routine stateHoliday();
+  // The decision tick and its class-period pull (game/character/decision_tick.cpp)
+  // One decision tick, run by the per-frame driver once timer5 has run out:
+  // the stale pose flag, the lover link, the morning uniform, the class pull,
+  // the club start and going home at night; then timer5 is re-armed by the
+  // camera distance (0.1 s below 4 m up to 5 s from 20 m) and the navigation
+  // agent is switched on for one frame where it may act. False when the
+  // character was sent home: the frame's step ends and timer5 stays run out.
+  bool decisionTick();
+  // An idle student or homeroom teacher inside a class period goes to its
+  // desk or staff-room chair.
+  void stateCheckUpdate();
   // Level of detail by the distance to the camera (game/character/level_of_detail.cpp)
   // Once per frame for a non-player body: shows, hides and re-skins it by
   // its band (near, middle below 40 m, far) from distCamera; never the player.

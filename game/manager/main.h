@@ -227,6 +227,10 @@ class Main : public eng::Behaviour {
   float safeTimer = 0;
 
 
+  // pending: the day clock's texts (lead deletes at merge)
+  std::string getDatetime();
+  static std::string numberName(int num);
+
   // Stick and button reads: the on-screen sticks and pads merged with the gamepad (game/ui/input_reads.cpp)
   // Sticks read -1..1. The left stick's touch value wins per component when
   // it is non-zero; the right stick and the third axis read the gamepad only.
@@ -254,6 +258,38 @@ class Main : public eng::Behaviour {
   // `au` (a clip name) loops on audioSource2 in place of what played there; stopSound2 silences it.
   void playSoundLoop2(const std::string& au);
   void stopSound2();
+
+  // Status line, music, weather and the world save (game/manager/status_text.cpp,
+  // game/manager/weather.cpp, game/services/world_save.cpp, play_load.cpp)
+  // Rebuilds the HUD status line (day, weekday, phase, clock; head counts)
+  // and switches the background music when its mode changes.
+  void updateStatusText();
+  // Dry weather: the effects go, the snow stays on the materials.
+  void Sunny();
+  // Wet weather around the player: the snow goes, one rain effect (and for
+  // the thunderstorm the lightning) is parented to the player's body. With no
+  // player body yet only `whether` changes (logged once).
+  void Rainny();
+  void ThunderStorm();
+  // The snowfall, unstarted: every 2 s of game time the snow cover grows by
+  // 0.012, up to 0.6 after 100 s.
+  eng::Routine makeSnow();
+  // A weather effect template made a child of the player's body and its two
+  // particle systems (by child name) played and kept in RainInner and
+  // RainOuter; the old effect objects go first. nullptr (logged) when there
+  // is no player body or no such template.
+  eng::SceneObject* showWeatherEffect(const std::string& effect, const std::string& inner, const std::string& outer);
+  // Saves the settings and game slot `no` (1, any other number slot 2); the
+  // HUD tells whether the save file was written.
+  void playSave(int no);
+  void userCopy();   // p2 into p1
+  void userCopy2();  // p2b into p1b
+  // The live world into p1 / p1b, and back into the live world.
+  void copyChcc2user();
+  void copyUser2chcc();
+  float snowAmount = 0;  // the snow cover last given to setSnow
+  std::vector<std::string> weatherMissing;  // what kept a weather effect away, each logged once
+  bool statusTextMissingLogged = false;
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;

@@ -69,6 +69,7 @@ inline void resetGameStatics() {
   Main::speed3 = 1.0f;
   Main::speed4 = 1.0f;
   Main::isDebug = false;
+  Main::vr = 0;
   Main::studentChair.clear();
   Main::shopperNo = Main::shopperNo2 = Main::nurseNo = -1;
   Main::FreeSeats.fill(-1);
@@ -157,6 +158,15 @@ class GameRun {
   // would be overwritten by it.
   void startUp() {
     if (engine_->time().frameCount == 0) engine_->frame();
+  }
+
+  // The start-up, the top menu's new game (without zombies) and the
+  // population run to its end: the whole cast in the school, as play begins.
+  // False when the button or the population did not come.
+  bool enterPlay() {
+    startUp();
+    if (!click("/Canvas/TopMenu/Button12")) return false;
+    return runUntil([this] { return main() && main()->loadComplete3; }, 3);
   }
 
   // A body put into the roster at `no` the way the spawner does it, after the

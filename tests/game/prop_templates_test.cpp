@@ -82,7 +82,8 @@ std::vector<std::string> requiredPaths() {
                           "drink", "french_fries", "salad"});
   append(p, "", {"Blood", "Eff_Blood_1", "Explosion", "Smoke", "Eff_Fire_Fix", "GunFire", "Bullet", "NPCBullet",
                  "PoliceBullet", "Rocket", "FireBullet", "cartridge", "Effect23", "VenomSpell", "arrow", "fire",
-                 "GlassBreak", "point", "HeartParticle", "HeartEffect", "Urine"});
+                 "GlassBreak", "point", "HeartParticle", "HeartEffect", "Urine", "Rain Storm Parent Mobile",
+                 "Lightning Parent Mobile", "Snow Blizzard Parent Mobile"});
   append(p, "FireWorks/", {"Eff_FireWorks_00_oneShot", "Eff_FireWorks_01_oneShot", "Eff_FireWorks_02_oneShot",
                            "Eff_FireWorks_26_oneShot", "Eff_FireWorks_27_oneShot"});
   append(p, "trump2/", {"Card", "CardPos"});
