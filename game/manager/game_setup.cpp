@@ -7,6 +7,7 @@
 #include "game/character/character.h"
 #include "game/character/lod_components.h"
 #include "game/character/look_at.h"
+#include "game/combat/time_bomb.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
 #include "game/player/player_controls.h"
@@ -34,6 +35,7 @@ void setupGame(eng::Engine&) {
   registerWorldRecords(registry);
   registerWorldEffectComponents(registry);
   registerPlayerControls(registry);
+  registerTimeBomb(registry);
 }
 
 bool saveOnQuit() {
