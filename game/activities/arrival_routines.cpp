@@ -183,16 +183,18 @@ eng::Routine Character::stateGotoGate() {
   }
   const int doorNo = no % 8 + 1;
   const eng::ObjectRef door = shoeLockerDoor(*this, isStaffKind(type), doorNo);
+  // Without its door the character changes where it stands.
+  goalPos = transform().position();
   if (door) {
     goalPos = frontOfDoor(*door);
     goalPos.y = 0;
-    for (;;) {
-      setSeatedPoses(*this, false);
-      eng::Routine walk = walkToTarget(this);
-      co_await walk;
-      if (isGoal) break;
-      co_await eng::seconds(1);
-    }
+  }
+  for (;;) {
+    setSeatedPoses(*this, false);
+    eng::Routine walk = walkToTarget(this);
+    co_await walk;
+    if (isGoal) break;
+    co_await eng::seconds(1);
   }
   personalSpace();
   eng::Routine change = changeShoesAtDoor(this, door, doorNo, !isStaffKind(type));
@@ -295,30 +297,22 @@ eng::Routine Character::stateGotoGate2() {
     goal = {};
     goalNo = -1;
     eng::ObjectRef door;
-    bool walkThere = false;
+    goalPos = transform().position();
     if (isKind(CharacterType::clerk)) {
-      if (eng::SceneObject* seat = findRequired("/School/shopChair")) {
-        goalPos = seat->transform().position();
-        walkThere = true;
-      }
+      if (eng::SceneObject* seat = findRequired("/School/shopChair")) goalPos = seat->transform().position();
     } else {
       const bool staffLocker = type == 1 || type == 3 || type == 4;
       door = shoeLockerDoor(*this, staffLocker, doorNo);
-      if (door) {
-        goalPos = frontOfDoor(*door);
-        walkThere = true;
-      }
+      if (door) goalPos = frontOfDoor(*door);
     }
-    if (walkThere) {
-      setSeatedPoses(*this, false);
-      eng::Routine walk = walkToTarget(this);
-      co_await walk;
-      if (!isGoal) {
-        // The locker is out of reach: a few steps aside, and the change happens there.
-        goalPos = getEscapePos(4);
-        eng::Routine aside = walkToTarget(this);
-        co_await aside;
-      }
+    setSeatedPoses(*this, false);
+    eng::Routine walk = walkToTarget(this);
+    co_await walk;
+    if (!isGoal) {
+      // The locker is out of reach: a few steps aside, and the change happens there.
+      goalPos = getEscapePos(4);
+      eng::Routine aside = walkToTarget(this);
+      co_await aside;
     }
     personalSpace();
     if (type == 0 || type == 1 || type == 3 || type == 4) {
