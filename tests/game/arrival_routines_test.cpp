@@ -45,8 +45,8 @@ TEST(ArrivalRoutines, AClassComesFromHomeChangesShoesAndSitsWithItsBagOnTheDesk)
   GameRun run;
   school_class::SchoolClass k = school_class::place(run);
   Main::English = true;
-  // Homes are a hundred metres from the gate: the whole day runs ten times faster.
-  Main::speed4 = 10;
+  // Homes are a hundred metres from the gate: the whole day runs twenty times faster.
+  Main::speed4 = 20;
   struct Watched {
     int no;
     eng::SceneObject* door;
