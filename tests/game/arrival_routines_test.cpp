@@ -206,6 +206,37 @@ TEST(ArrivalRoutines, TheMorningBagComesBackFromThePlayerAndAMissingOneIsMissed)
   EXPECT_NE(school_class::balloonText(*player), "My bag \nis gone!");
 }
 
+TEST(ArrivalRoutines, EveryCarriedBagIsPutOnTheDeskAtItsOwnPlace) {
+  GameRun run;
+  school_class::SchoolClass k = school_class::place(run, 1, false, false);
+  Main::English = true;
+  Character* s = k.student(8);
+  eng::SceneObject* onBack = run.scene().instantiate("bag", &s->transform());
+  eng::SceneObject* inHand = run.scene().instantiate("bag2", &s->transform());
+  ASSERT_TRUE(onBack && inHand);
+  onBack->setName("bag");
+  inHand->setName("bag2");
+  s->holdItem2 = onBack;
+  s->isItemHave2 = 14;
+  s->holdItem = inHand;
+  s->isItemHave = 2;
+  const eng::SceneObject* place = s->getMyDesk(s->no).get();
+  s->transform().setPosition(place->transform().position());
+  s->shoes = 1;
+
+  s->newGoal0(of(st::gotoGate), nullptr);
+  ASSERT_TRUE(run.runUntil([&] { return s->isSitdown; }, 3));
+  for (eng::SceneObject* bag : {onBack, inHand}) {
+    SCOPED_TRACE(bag->name());
+    EXPECT_EQ(bag->transform().parent(), &s->myDesk->transform());
+    EXPECT_TRUE(near(bag->transform().localPosition(), bagPlace(bag->name())));
+  }
+  EXPECT_FALSE(s->holdItem);
+  EXPECT_FALSE(s->holdItem2);
+  EXPECT_EQ(s->isItemHave, -1);
+  EXPECT_EQ(s->isItemHave2, -1);
+}
+
 TEST(ArrivalRoutines, ABagLostInTheEveningCallsTheOnlookersWithinTenMetres) {
   GameRun run;
   school_class::SchoolClass k = school_class::place(run, 5, false, false);

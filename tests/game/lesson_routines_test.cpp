@@ -217,6 +217,30 @@ TEST(LessonRoutines, StudentsSitWithTheirBagsGreetTheTeacherAndFinish) {
   EXPECT_EQ(learner->state, of(st::freetime));
 }
 
+TEST(LessonRoutines, ATakenChairIsComplainedAboutInTheStudentsLanguage) {
+  GameRun run;
+  school_class::SchoolClass k = school_class::place(run, 2, false, false);
+  Character* s = k.student(9);
+  struct Row {
+    bool english;
+    bool loverIsPlayer;
+    const char* line;
+  };
+  for (const Row& row : {Row{true, true, "EXCUSE ME!!"}, Row{false, true, "哎呀"}, Row{false, false, "让开!"}}) {
+    SCOPED_TRACE(row.line);
+    Main::English = row.english;
+    Main::startStudy[school_class::kClassNo - 1] = true;
+    s->lover = row.loverIsPlayer ? s->playerNo : -1;
+    chairOf(*s)->reserveNo = 8;
+    s->transform().setPosition(s->getMyDesk(s->no)->transform().position());
+    s->newGoal0(of(st::gotoClassRoom), s->getMyDesk(s->no));
+    ASSERT_TRUE(run.runUntil([&] { return s->isGoal; }, 2));
+    EXPECT_EQ(school_class::balloonText(*s), row.line);
+    EXPECT_FALSE(s->isSitdown);
+    EXPECT_EQ(chairOf(*s)->reserveNo, 8);
+  }
+}
+
 TEST(LessonRoutines, StaffWithoutAClassAndAGoalWithoutAChairRecord) {
   GameRun run;
   walkers::startUp(run);

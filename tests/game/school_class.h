@@ -59,6 +59,8 @@ inline SchoolClass place(game_test::GameRun& run, int count = kStudents, bool wi
     k.teacher = walkers::place(run, kTeacher, walkers::kField, 1, 0);
     if (atStart) manager->setStartPos(1, kTeacher);
   }
+  // The new chairs and desks take their first step (a chair starts free).
+  run.runFrames(1);
   return k;
 }
 
