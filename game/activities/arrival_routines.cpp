@@ -157,8 +157,6 @@ eng::ObjectRef schoolPlace(Character& c) {
   }
 }
 
-bool namedChair(const eng::ObjectRef& o) { return o && o->name().find("Chair") != std::string::npos; }
-
 }  // namespace
 
 eng::Routine Character::stateGotoGate() {
@@ -213,6 +211,8 @@ eng::Routine Character::stateGotoSchool() {
   for (;;) {
     goal = schoolPlace(*this);
     goalNo = -1;
+    // Without a place of its own the character stays where it is.
+    if (!goal) goalPos = transform().position();
     eng::Routine walk = walkToTarget(this);
     co_await walk;
     if (isGoal) break;
@@ -252,7 +252,7 @@ eng::Routine Character::stateGotoSchool() {
     co_await gameWait(3);
   }
 
-  if (namedChair(goal)) {
+  if (isChairSpot(goal)) {
     transform().setPositionAndRotation(goal->transform().position(), goal->transform().rotation());
     setAnimBool(*this, "SitDown", true);
     isSitdown = true;

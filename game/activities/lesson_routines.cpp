@@ -1,7 +1,9 @@
 // Going to a lesson: students to their classroom chairs, homeroom teachers to
 // the front of their classes and the blackboard, the principal and the
 // lecturer wandering the school; and the look into a student's desk.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -26,8 +28,6 @@ namespace {
 constexpr float kBlackboardMetres = 0.4f;
 constexpr float kSeatRaise = 0.05f;
 constexpr float kPlayerNearOwnChairMetres = 2;
-
-bool namedChair(const eng::ObjectRef& o) { return o && o->name().find("Chair") != std::string::npos; }
 
 // The holder of a chair, or -1 when it is free. A claim naming a roster entry
 // that is gone is given up here.
@@ -82,7 +82,7 @@ eng::Routine Character::stateGotoClassRoom() {
         co_await gameWaitPlusOne(3);
         continue;
       }
-      if (namedChair(goal)) {
+      if (isChairSpot(goal)) {
         transform().setPositionAndRotation(goal->transform().position(), goal->transform().rotation());
         setAnimBool(*this, "SitDown", true);
         isSitdown = true;
@@ -143,7 +143,7 @@ eng::Routine Character::stateGotoClassRoom() {
     }
   }
 
-  chair* seat = isKind(CharacterType::student) && namedChair(goal) ? seatOf(*this) : nullptr;
+  chair* seat = isKind(CharacterType::student) && isChairSpot(goal) ? seatOf(*this) : nullptr;
   if (seat) {
     if (holdItem2) putBagOnDesk(*this, holdItem2, isItemHave2);
     lastSittingChair = &seat->gameObject();

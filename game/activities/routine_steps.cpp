@@ -1,6 +1,9 @@
 #include "game/activities/routine_steps.h"
 
+#include <string>
+
 #include "engine/anim/animator.h"
+#include "engine/scene/object.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
@@ -23,6 +26,8 @@ void setSeatedPoses(Character& c, bool value) {
   setAnimBool(c, "SitDown", value);
   setAnimBool(c, "SitDown2", value);
 }
+
+bool isChairSpot(const eng::ObjectRef& spot) { return spot && spot->name().find("Chair") != std::string::npos; }
 
 eng::Routine walkToTarget(Character* c) {
   c->calcPath();

@@ -5,6 +5,12 @@
 #include <string>
 
 #include "engine/routine/routine.h"
+#include "engine/scene/handle.h"
+
+namespace eng {
+class SceneObject;
+using ObjectRef = Ref<SceneObject>;
+}  // namespace eng
 
 namespace game {
 
@@ -17,6 +23,9 @@ void setAnimBool(Character& c, const char* name, bool value);
 void fireAnimTrigger(Character& c, const char* name);
 // Both seated poses ("SitDown", "SitDown2") set or cleared.
 void setSeatedPoses(Character& c, bool value);
+// A spot to sit on: its object's name contains "Chair" (classroom, staff-room
+// and shop chairs do; the nurse's spot does not).
+bool isChairSpot(const eng::ObjectRef& spot);
 
 // Plans the walk to the target already set (goal, goalNo or goalPos), clears
 // both arrival flags and waits a frame at a time until one is raised:

@@ -22,23 +22,13 @@ namespace {
 using game::Character;
 using game::Main;
 using game_test::GameRun;
+using school_class::near;
 using st = Character::st;
 
 int of(st s) { return static_cast<int>(s); }
 
 std::string doorPath(int locker, int door) {
   return "/SCHOOL_ALL/SCHOOL_EQUIP/shoesLocker (" + std::to_string(locker) + ")/door" + std::to_string(door);
-}
-
-bool near(const eng::Vector3& a, const eng::Vector3& b, float tolerance = 1e-3f) {
-  return eng::Vector3::distance(a, b) <= tolerance;
-}
-
-// Where a bag lies on its desk, by bag.
-eng::Vector3 bagPlace(const std::string& bag) {
-  if (bag == "bag") return {0.39f, 0.055f, 0.0018f};
-  if (bag == "bag2") return {0.3168f, 0.2237f, 0.004f};
-  return {0.368f, 0.379f, 0.004f};
 }
 
 TEST(ArrivalRoutines, AClassComesFromHomeChangesShoesAndSitsWithItsBagOnTheDesk) {
@@ -108,7 +98,7 @@ TEST(ArrivalRoutines, AClassComesFromHomeChangesShoesAndSitsWithItsBagOnTheDesk)
     EXPECT_FALSE(s->holdItem2);
     EXPECT_EQ(s->isItemHave2, -1);
     EXPECT_EQ(s->myBag->transform().parent(), &s->myDesk->transform());
-    EXPECT_TRUE(near(s->myBag->transform().localPosition(), bagPlace(bags[s->no])));
+    EXPECT_TRUE(near(s->myBag->transform().localPosition(), school_class::bagPlaceOnDesk(bags[s->no])));
     // It sat at its own place.
     const eng::SceneObject* place = Main::studentChair[static_cast<std::size_t>(s->no)].get();
     EXPECT_TRUE(near(seatedAt[s->no], place->transform().position(), 0.01f));
@@ -229,7 +219,7 @@ TEST(ArrivalRoutines, EveryCarriedBagIsPutOnTheDeskAtItsOwnPlace) {
   for (eng::SceneObject* bag : {onBack, inHand}) {
     SCOPED_TRACE(bag->name());
     EXPECT_EQ(bag->transform().parent(), &s->myDesk->transform());
-    EXPECT_TRUE(near(bag->transform().localPosition(), bagPlace(bag->name())));
+    EXPECT_TRUE(near(bag->transform().localPosition(), school_class::bagPlaceOnDesk(bag->name())));
   }
   EXPECT_FALSE(s->holdItem);
   EXPECT_FALSE(s->holdItem2);

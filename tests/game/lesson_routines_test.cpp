@@ -28,22 +28,13 @@ namespace {
 using game::Character;
 using game::Main;
 using game_test::GameRun;
+using school_class::near;
 using st = Character::st;
 
 int of(st s) { return static_cast<int>(s); }
 
-bool near(const eng::Vector3& a, const eng::Vector3& b, float tolerance = 1e-3f) {
-  return eng::Vector3::distance(a, b) <= tolerance;
-}
-
 std::string classRoom(int classNo) {
   return classNo == 1 ? std::string("/School/ClassRoom") : "/School/ClassRoom (" + std::to_string(classNo - 1) + ")";
-}
-
-eng::Vector3 bagPlace(const std::string& bag) {
-  if (bag == "bag") return {0.39f, 0.055f, 0.0018f};
-  if (bag == "bag2") return {0.3168f, 0.2237f, 0.004f};
-  return {0.368f, 0.379f, 0.004f};
 }
 
 eng::SceneObject* chairRoot(Character& c) { return &c.getMyDesk(c.no)->transform().root().gameObject(); }
@@ -158,7 +149,7 @@ TEST(LessonRoutines, StudentsSitWithTheirBagsGreetTheTeacherAndFinish) {
     // The bag lies on the desk at its place, also for the one left standing.
     ASSERT_TRUE(s->myBag);
     EXPECT_EQ(s->myBag->transform().parent(), &s->myDesk->transform());
-    EXPECT_TRUE(near(s->myBag->transform().localPosition(), bagPlace(bags[i])));
+    EXPECT_TRUE(near(s->myBag->transform().localPosition(), school_class::bagPlaceOnDesk(bags[i])));
     EXPECT_FALSE(s->holdItem2);
     EXPECT_EQ(s->isItemHave2, -1);
     EXPECT_EQ(s->lastSittingChair.get(), chairRoot(*s));
@@ -285,9 +276,10 @@ TEST(LessonRoutines, WhatThePlayerPutInADeskIsTakenOutWithThanks) {
     std::string thanks;
     float leastRating, mostRating;
     bool bomb;
+    const char* alreadyHeld;  // dropped first; a dropped bomb is armed
   };
-  const Row rows[] = {{"foods/choco", "choco", surname + "\nchoco!\nThanks!", 40, 98, false},
-                      {"TimeBomb", "TimeBomb", surname + "\nThanks!", 20, 49, true}};
+  const Row rows[] = {{"foods/choco", "choco", surname + "\nchoco!\nThanks!", 40, 98, false, "TimeBomb"},
+                      {"TimeBomb", "TimeBomb", surname + "\nThanks!", 20, 49, true, "Broom"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     eng::SceneObject* item = run.scene().instantiate(row.templ, &s->myDesk->transform());
@@ -296,11 +288,12 @@ TEST(LessonRoutines, WhatThePlayerPutInADeskIsTakenOutWithThanks) {
     ASSERT_EQ(item->name(), row.name);
     own->item = item;
     // Something already in the hand falls to the ground.
-    eng::SceneObject* broom = run.scene().instantiate("Broom", walkers::kField, eng::Quaternion::identity());
-    broom->setName(game::withoutClone(broom->name()));
-    s->itemEquipRightHand(broom);
-    s->holdItem = broom;
-    s->isItemHave = 109;
+    eng::SceneObject* held = run.scene().instantiate(row.alreadyHeld, walkers::kField, eng::Quaternion::identity());
+    ASSERT_TRUE(held);
+    held->setName(game::withoutClone(held->name()));
+    s->itemEquipRightHand(held);
+    s->holdItem = held;
+    s->isItemHave = run.main()->getItemNo(held->name());
     s->goal = s->getMyDesk(s->no);
     const float opinion = s->reputation[static_cast<std::size_t>(s->playerNo)];
 
@@ -314,8 +307,11 @@ TEST(LessonRoutines, WhatThePlayerPutInADeskIsTakenOutWithThanks) {
     ASSERT_TRUE(run.runUntil([&] { return s->holdItem.get() == item; }, 3));
     EXPECT_NEAR(run.engine().time().time - start, 3, 0.05);
     Main::speed4 = 1;
-    EXPECT_EQ(broom->transform().parent(), nullptr);
-    EXPECT_FALSE(broom->getComponent<eng::Rigidbody>()->isKinematic());
+    EXPECT_EQ(held->transform().parent(), nullptr);
+    EXPECT_FALSE(held->getComponent<eng::Rigidbody>()->isKinematic());
+    if (auto* droppedBomb = held->getComponent<game::TimeBomb>()) {
+      EXPECT_TRUE(droppedBomb->trigger);
+    }
     EXPECT_EQ(item->transform().parent(), &s->playerRightHand->transform());
     EXPECT_FALSE(own->item);
     // It stands up from its chair, then thanks the player.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/math/vector.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
@@ -62,6 +63,17 @@ inline SchoolClass place(game_test::GameRun& run, int count = kStudents, bool wi
   // The new chairs and desks take their first step (a chair starts free).
   run.runFrames(1);
   return k;
+}
+
+inline bool near(const eng::Vector3& a, const eng::Vector3& b, float tolerance = 1e-3f) {
+  return eng::Vector3::distance(a, b) <= tolerance;
+}
+
+// Where each school bag lies on its desk (local to the desk).
+inline eng::Vector3 bagPlaceOnDesk(const std::string& bag) {
+  if (bag == "bag") return {0.39f, 0.055f, 0.0018f};
+  if (bag == "bag2") return {0.3168f, 0.2237f, 0.004f};
+  return {0.368f, 0.379f, 0.004f};
 }
 
 inline std::string balloonText(const game::Character& c) {
