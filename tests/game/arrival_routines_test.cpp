@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/math/quaternion.h"
@@ -57,6 +58,7 @@ TEST(ArrivalRoutines, AClassComesFromHomeChangesShoesAndSitsWithItsBagOnTheDesk)
   school_class::BalloonLog balloons;
   // Where each one first sat down on its way to its place.
   std::map<int, eng::Vector3> seatedAt;
+  std::set<int> reachedFreeTime;
   const bool done = run.runUntil(
       [&] {
         balloons.sample(k.everyone());
@@ -74,7 +76,9 @@ TEST(ArrivalRoutines, AClassComesFromHomeChangesShoesAndSitsWithItsBagOnTheDesk)
           if (c->state == of(st::gotoSchool) && c->isSitdown && school_class::animBool(*c, "SitDown") &&
               !seatedAt.count(c->no))
             seatedAt[c->no] = c->transform().position();
-          if (c->state != of(st::freetime)) all = false;
+          // Free time may hand over at once to wherever it leads: the first sight counts.
+          if (c->state == of(st::freetime)) reachedFreeTime.insert(c->no);
+          if (!reachedFreeTime.count(c->no)) all = false;
         }
         return all;
       },
