@@ -16,12 +16,8 @@ eng::Routine Character::stateFreeTime() { co_await eng::seconds(1); }
 
 eng::Routine Character::stateLocker() { return standInActivity(); }
 eng::Routine Character::stateLocker2() { return standInActivity(); }
-eng::Routine Character::stateGotoGate() { return standInActivity(); }
-eng::Routine Character::stateGotoGate2() { return standInActivity(); }
 eng::Routine Character::stateTennisClub() { return standInActivity(); }
 eng::Routine Character::stateSwimmingClub() { return standInActivity(); }
-eng::Routine Character::stateGotoClassRoom() { return standInActivity(); }
-eng::Routine Character::stateGotoSchool() { return standInActivity(); }
 eng::Routine Character::stateAfterSchool() { return standInActivity(); }
 eng::Routine Character::stateGotoShop() { return standInActivity(); }
 eng::Routine Character::stateGotoToilet() { return standInActivity(); }

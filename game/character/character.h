@@ -475,6 +475,17 @@ class Character : public eng::Behaviour {
   void LOD();
   // Far bodies stay shown at graphics quality (env1.quality) 2 and up.
   bool farViewAllowed() const;
+  // Arrival, lessons and the desk (game/activities/arrival_routines.cpp,
+  // lesson_routines.cpp), letting go of the held item (game/body/item_drop.cpp)
+  // and the onlookers' reaction (game/social/wow_stand_in.cpp)
+  // The look into the desk: takes out what the player put there and thanks
+  // the player; its waits are fixed seconds. Run as a nested step.
+  eng::Routine stateGetItemFromDesk();
+  // The right hand's object falls into the world (a time bomb armed); the hand
+  // is emptied. Nothing when the hand is empty.
+  void ItemDrop();
+  // Onlookers react to this character's remarkable deed (flag: a gift of chocolate).
+  void wow(bool flag);
  private:
   void resetAfterActivity();
   void leaveAttachments();

@@ -8,6 +8,7 @@
 #include "game/character/lod_components.h"
 #include "game/character/look_at.h"
 #include "game/character/zone_sensor.h"
+#include "game/combat/time_bomb.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
 #include "game/player/player_controls.h"
@@ -36,6 +37,7 @@ void setupGame(eng::Engine&) {
   registerWorldEffectComponents(registry);
   registerPlayerControls(registry);
   registerZoneSensor(registry);
+  registerTimeBomb(registry);
 }
 
 bool saveOnQuit() {

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "game/manager/main.h"
 #include "game/world/chair.h"
+#include "game/world/desk.h"
 #include "game/world/house.h"
 #include "game/world/one_room.h"
 #include "game/world/trump.h"
@@ -18,6 +19,7 @@ void house::onStart() {
 
 void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<chair>("chair");
+  registry.add<desk>("desk");
   registry.add<OneRoom>("OneRoom");
   registry.add<house>("house");
   registry.add<trump>("trump");

@@ -205,10 +205,10 @@ TEST(Dispatcher, StatesWithoutRoutineAndHandOver) {
   EXPECT_EQ(c->state, of(st::freetime));
 
   // An activity that hands over starts the next one in the frame it ends.
-  c->state = of(st::gotoGate);
+  c->state = of(st::home);
   c->newGoal();
   const eng::Routine first = c->routine;
-  ASSERT_TRUE(run.runUntil([&] { return c->state != of(st::gotoGate); }, 3));
+  ASSERT_TRUE(run.runUntil([&] { return c->state != of(st::home); }, 3));
   EXPECT_EQ(c->state, of(st::freetime));
   EXPECT_FALSE(c->routine == first);
   EXPECT_TRUE(c->routine.alive());

@@ -75,6 +75,7 @@ inline void resetGameStatics() {
   Main::FreeSeats.fill(-1);
   Main::sittingSeat.fill(-1);
   Main::Toilet01 = Main::Toilet02 = -1;
+  Main::startStudy.fill(false);
 }
 
 // A fresh data folder for the running test, its navigation cache linked to

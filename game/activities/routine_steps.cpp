@@ -1,0 +1,43 @@
+#include "game/activities/routine_steps.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/scene/object.h"
+#include "game/character/character.h"
+#include "game/character/walk_support.h"
+#include "game/manager/main.h"
+
+namespace game {
+
+void sayLine(Character& c, const char* english, const char* chinese) {
+  c.showTalkText(Main::English ? english : chinese);
+}
+
+void setAnimBool(Character& c, const char* name, bool value) {
+  if (eng::Animator* animator = animatorOf(c)) animator->setBool(name, value);
+}
+
+void fireAnimTrigger(Character& c, const char* name) {
+  if (eng::Animator* animator = animatorOf(c)) animator->setTrigger(name);
+}
+
+void setSeatedPoses(Character& c, bool value) {
+  setAnimBool(c, "SitDown", value);
+  setAnimBool(c, "SitDown2", value);
+}
+
+bool isChairSpot(const eng::ObjectRef& spot) { return spot && spot->name().find("Chair") != std::string::npos; }
+
+eng::Routine walkToTarget(Character* c) {
+  c->calcPath();
+  c->isGoal = false;
+  c->isGoal2 = false;
+  while (!c->isGoal && !c->isGoal2) co_await eng::nextFrame();
+}
+
+eng::Routine waitWhileAnime(Character* c, std::string state) {
+  while (c->isAnime(state)) co_await eng::nextFrame();
+}
+
+}  // namespace game

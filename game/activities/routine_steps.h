@@ -1,0 +1,37 @@
+#pragma once
+// Steps the activity routines share: a balloon line in the player's language,
+// the animator's parameters, a planned walk waited to its end and the wait
+// for a gesture to finish.
+#include <string>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/handle.h"
+
+namespace eng {
+class SceneObject;
+using ObjectRef = Ref<SceneObject>;
+}  // namespace eng
+
+namespace game {
+
+class Character;
+
+// The English or the Chinese line, as Main::English chooses.
+void sayLine(Character& c, const char* english, const char* chinese);
+// Animator parameters of the character's body; nothing without an animator.
+void setAnimBool(Character& c, const char* name, bool value);
+void fireAnimTrigger(Character& c, const char* name);
+// Both seated poses ("SitDown", "SitDown2") set or cleared.
+void setSeatedPoses(Character& c, bool value);
+// A spot to sit on: its object's name contains "Chair" (classroom, staff-room
+// and shop chairs do; the nurse's spot does not).
+bool isChairSpot(const eng::ObjectRef& spot);
+
+// Plans the walk to the target already set (goal, goalNo or goalPos), clears
+// both arrival flags and waits a frame at a time until one is raised:
+// isGoal arrived, isGoal2 the path ended short.
+eng::Routine walkToTarget(Character* c);
+// Waits a frame at a time while layer 0 plays `state`.
+eng::Routine waitWhileAnime(Character* c, std::string state);
+
+}  // namespace game
