@@ -464,6 +464,8 @@ class Character : public eng::Behaviour {
   void LOD();
   // Far bodies stay shown at graphics quality (env1.quality) 2 and up.
   bool farViewAllowed() const;
+  // pending: stateGetItemFromDesk (lead deletes at merge)
+  eng::Routine stateGetItemFromDesk();
  private:
   void resetAfterActivity();
   void leaveAttachments();
