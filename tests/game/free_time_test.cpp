@@ -397,4 +397,30 @@ TEST(FreeTimeRoutine, CrowdShopVisit) {
   EXPECT_LT(eng::Vector3::distance(shopper->transform().position(), here), 0.01f);
 }
 
+TEST(FreeTimeRoutine, WalksEndWhenTheStateChangesUnderThem) {
+  GameRun run;
+  walkers::startUp(run);
+  Main::speed4 = 4;
+  Character* guard = walkers::place(run, 70, walkers::kField, 45, 1);
+  Character* student = walkers::place(run, 10, walkers::kField + eng::Vector3{3, 0, 0});
+  ASSERT_TRUE(guard && student);
+  student->cosNo = 0;
+  for (Character* c : {guard, student}) startFreeTime(c);
+  ASSERT_TRUE(run.runUntil([&] { return !guard->isGoal && !student->isGoal && student->goalPos != eng::Vector3(); }, 5));
+  run.runFrames(5);
+  ASSERT_TRUE(guard->routine.alive() && student->routine.alive());
+  // Set without a restart, as a conversation does: the walk stops at once.
+  for (Character* c : {guard, student}) c->state = of(st::talking);
+  run.runFrames(2);
+  EXPECT_FALSE(guard->routine.alive());
+  EXPECT_FALSE(student->routine.alive());
+
+  // Run for a state without a routine of its own, free time keeps the state
+  // and ends as soon as the student would walk.
+  student->newGoal();
+  EXPECT_TRUE(run.log.contains("#10 statetalking clubNo=0type=0 no=10"));
+  ASSERT_TRUE(run.runUntil([&] { return !student->routine.alive(); }, 3));
+  EXPECT_EQ(student->state, of(st::talking));
+}
+
 }  // namespace
