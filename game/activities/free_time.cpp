@@ -6,6 +6,7 @@
 // students change into uniform if they need to and go from one free-time goal
 // to the next, sitting, resting and greeting.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "engine/anim/animator.h"

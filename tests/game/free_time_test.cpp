@@ -423,4 +423,22 @@ TEST(FreeTimeRoutine, WalksEndWhenTheStateChangesUnderThem) {
   EXPECT_EQ(student->state, of(st::talking));
 }
 
+TEST(FreeTimeRoutine, ATicketInHandRestartsTheDispatcherAtOnce) {
+  GameRun run;
+  Character* c = walkers::place(run, 10, walkers::kField);
+  ASSERT_TRUE(c);
+  struct Row {
+    const char* ticket;
+    int state;
+  };
+  for (const Row& row : {Row{"HairTicket", of(st::barber)}, Row{"ClothUndoTicket", of(st::clothes)}}) {
+    SCOPED_TRACE(row.ticket);
+    c->holdItem = run.scene().createObject(row.ticket);
+    startFreeTime(c);
+    EXPECT_EQ(c->state, row.state);
+    EXPECT_TRUE(c->routine.alive());
+  }
+  EXPECT_FALSE(run.log.contains("hand-over loop"));
+}
+
 }  // namespace
