@@ -10,10 +10,6 @@ eng::Routine Character::standInActivity() {
   newGoalTanomu = true;
 }
 
-// Free time itself pauses and ends: handing over to free time again would
-// re-dispatch every idle character every second.
-eng::Routine Character::stateFreeTime() { co_await eng::seconds(1); }
-
 eng::Routine Character::stateLocker() { return standInActivity(); }
 eng::Routine Character::stateLocker2() { return standInActivity(); }
 eng::Routine Character::stateTennisClub() { return standInActivity(); }

@@ -70,6 +70,10 @@ TEST(RigBinding, BindsEachLayoutByItsNames) {
     const eng::Vector3 at{-16.0f + 2.0f * static_cast<float>(no - 5), 0, -125};
     Character* c = run.placeCharacter(no, row.body, at, row.model, row.type, row.sex, row.modelNo);
     ASSERT_NE(c, nullptr);
+    // Its first activity may already have planned a walk, which leaves the
+    // agent off; a body bound limp keeps what it had, here the agent on.
+    if (!row.flag && row.animatorAndAgentOn)
+      if (auto* agent = c->agent ? c->agent->getComponent<eng::NavMeshAgent>() : nullptr) agent->setEnabled(true);
     c->setupNPC(no, row.flag);
     EXPECT_EQ(nameOf(c->playerHead), row.head);
     EXPECT_EQ(nameOf(c->playerTorso), row.torso);
