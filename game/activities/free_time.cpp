@@ -322,7 +322,8 @@ eng::Routine sitOnFreeSeat(Character* c) {
 }
 
 eng::Routine sitOnOwnChair(Character* c) {
-  eng::SceneObject* seat = c->goal.get();
+  // The chair record sits on the chair's root (a goal may be a spot on it).
+  eng::SceneObject* seat = &c->goal->transform().root().gameObject();
   chair* own = componentAt<chair>(seat);
   if (!own) {
     notFound(seat->name());

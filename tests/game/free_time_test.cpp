@@ -345,6 +345,10 @@ TEST(FreeTimeRoutine, TiredStudentsAtTheirOwnChairs) {
   eng::SceneObject* seat = run.find("/School/ClassRoom (1)/Chair (2)");
   eng::SceneObject* bare = run.find("/School/ClassRoom (1)/Chair (3)");
   ASSERT_TRUE(seat && bare);
+  // Chairs stand on their own in play (the start-up builds each student's),
+  // and the seat record sits on the chair's root.
+  seat->transform().setParent(nullptr);
+  bare->transform().setParent(nullptr);
   auto* own = seat->addComponent<game::chair>();
   Main::studentChair.assign(48, nullptr);
   Main::studentChair[10] = seat;
