@@ -13,6 +13,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
+#include "game/character/club_table.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
 
@@ -49,26 +50,6 @@ constexpr float kLessonsFrom = 28800;  // 08:00
 constexpr float kClubsFrom = 52200;    // 14:30
 constexpr float kEveningFrom = 64800;  // 18:00
 constexpr float kNightUntil = 21600;   // 06:00
-
-// A club's activity and the costume its members must already wear, by sex
-// (0: any costume).
-struct ClubStart {
-  st activity;
-  int maleCostume;
-  int femaleCostume;
-};
-
-constexpr std::array<ClubStart, 9> kClubStarts{{
-    {st::toTennisClub, 2, 5},
-    {st::toSwimmingClub, 1, 3},
-    {st::toGameClub, 0, 0},
-    {st::toKarateClub, 2, 11},
-    {st::toBaskeClub, 2, 5},
-    {st::toGardeningClub, 0, 0},
-    {st::toMusicClub, 0, 0},
-    {st::toCookingClub, 0, 0},
-    {st::toSoccerClub, 2, 5},
-}};
 
 // Chair k of the staff room for the homeroom teacher TeacherStartNo + k.
 eng::ObjectRef staffRoomChair(int k) {
@@ -116,12 +97,11 @@ bool Character::decisionTick() {
 
     stateCheckUpdate();
 
-    if (type == 0 && now >= kClubsFrom && now < kEveningFrom && clubNo >= 1 &&
-        clubNo <= static_cast<int>(kClubStarts.size()) && is(state, st::freetime)) {
-      const ClubStart& club = kClubStarts[static_cast<std::size_t>(clubNo - 1)];
-      const int needed = sex == 1 ? club.maleCostume : club.femaleCostume;
+    const ClubRow* club = clubRowOf(clubNo);
+    if (type == 0 && now >= kClubsFrom && now < kEveningFrom && club && is(state, st::freetime)) {
+      const int needed = club->costumeFor(sex);
       if (needed == 0 || cosNo == needed) {
-        state = static_cast<int>(club.activity);
+        state = static_cast<int>(club->activity);
         newGoal();
       }
     }

@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
+#include "game/character/club_table.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
@@ -57,29 +58,6 @@ bool spreadsAroundGoal(int state) {
       return true;
     default:
       return false;
-  }
-}
-
-// A club (or PE lesson) number: its activity and the costume it needs by sex
-// (0: none needed).
-struct ClubRow {
-  st activity;
-  int maleCostume;
-  int femaleCostume;
-};
-
-bool clubRow(int number, ClubRow& row) {
-  switch (number) {
-    case 1: row = {st::toTennisClub, 2, 5}; return true;
-    case 2: row = {st::toSwimmingClub, 1, 3}; return true;
-    case 3: row = {st::toGameClub, 0, 0}; return true;
-    case 4: row = {st::toKarateClub, 2, 11}; return true;
-    case 5: row = {st::toBaskeClub, 2, 5}; return true;
-    case 6: row = {st::toGardeningClub, 0, 0}; return true;
-    case 7: row = {st::toMusicClub, 0, 0}; return true;
-    case 8: row = {st::toCookingClub, 0, 0}; return true;
-    case 9: row = {st::toSoccerClub, 2, 5}; return true;
-    default: return false;
   }
 }
 
@@ -200,21 +178,21 @@ bool Character::finishLessonLine(bool lastLesson) {
 }
 
 eng::Routine Character::clubActivity(int number, bool physicalEducation) {
-  ClubRow row{};
-  if (!clubRow(number, row)) {
+  const ClubRow* club = clubRowOf(number);
+  if (!club) {
     if (physicalEducation) return stateLocker();
     state = static_cast<int>(st::freetime);
     return stateFreeTime();
   }
-  const int needed = sex == 1 ? row.maleCostume : row.femaleCostume;
+  const int needed = club->costumeFor(sex);
   // A PE lesson of the game club still goes through the locker.
   const bool lockerFirst = (physicalEducation && number == 3) || (needed != 0 && cosNo != needed);
   if (lockerFirst) {
     state = static_cast<int>(st::gotoLocker);
     return stateLocker();
   }
-  state = static_cast<int>(row.activity);
-  switch (row.activity) {
+  state = static_cast<int>(club->activity);
+  switch (club->activity) {
     case st::toTennisClub: return stateTennisClub();
     case st::toSwimmingClub: return stateSwimmingClub();
     case st::toGameClub: return stateGameClub();
