@@ -61,8 +61,11 @@ void switchOn(const eng::ObjectRef& o) {
 
 eng::AudioSource* footstepSource(const Main& m) { return dynamic_cast<eng::AudioSource*>(m.audioSource2.get()); }
 
-void clearClick(const eng::ObjectRef& pad) {
-  if (auto* p = pad ? pad->getComponent<Joypad>() : nullptr) p->onClicked = false;
+void clearClick(Character& player, const eng::ObjectRef& pad, std::string_view name) {
+  if (auto* p = pad ? pad->getComponent<Joypad>() : nullptr)
+    p->onClicked = false;
+  else
+    reportPlayerMissing(player, name);
 }
 
 }  // namespace
@@ -191,7 +194,11 @@ void Character::Player() {
 
   Player2();
 
-  for (const eng::ObjectRef* pad : {&m._joypadA, &m._joypadB, &m._joypadY, &m._joypadL, &m._joypadR}) clearClick(*pad);
+  clearClick(*this, m._joypadA, "_joypadA");
+  clearClick(*this, m._joypadB, "_joypadB");
+  clearClick(*this, m._joypadY, "_joypadY");
+  clearClick(*this, m._joypadL, "_joypadL");
+  clearClick(*this, m._joypadR, "_joypadR");
   if (wait) {
     if (eng::Animator* animator = playerAnimator(*this)) animator->setFloat("speed", 0);
     m.stopSound2();

@@ -74,6 +74,9 @@ inline void resetGameStatics() {
   Main::FreeSeats.fill(-1);
   Main::sittingSeat.fill(-1);
   Main::Toilet01 = Main::Toilet02 = -1;
+  Main::footStep = 0;
+  Main::vr = 0;
+  Main::axis = 0;
 }
 
 // A fresh data folder for the running test, its navigation cache linked to

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/tps_camera.h"
@@ -69,6 +71,164 @@ TEST(PlayerLocomotion, TheKnownPathFromTheFirstPlaySpot) {
   const eng::Vector3 cameraAt = camera->transform().position();
   EXPECT_LT(eng::Vector3::distance(cameraAt, camera->target->transform().position()), 0.2f);
   EXPECT_NEAR(eng::Vector3::distance(cameraAt, w.at() + camera->Offset), 3, 0.2f);
+}
+
+
+TEST(PlayerLocomotion, CrouchHungerAndTheTouchStickScaleTheWalk) {
+  Walk w;
+  ASSERT_TRUE(w.player);
+  struct Case {
+    const char* name;
+    bool crouch;
+    float hungry;
+    bool touch;
+    float speed;
+  } cases[] = {
+      {"walk", false, 10, false, 4.5f},
+      {"crouching", true, 10, false, 2.25f},
+      {"hungry 91", false, 91, false, 3.15f},
+      {"hungry 89", false, 89, false, 4.5f},
+      {"left touch stick", false, 10, true, 4.5f},
+  };
+  float way = 1;  // back and forth, so the walk stays on open ground
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.player->isCrouch = c.crouch;
+    w.player->hungry = c.hungry;
+    const eng::Vector3 from = w.at();
+    if (c.touch) {
+      eng::ui().press({300, 300}, 0);
+      eng::ui().moveTo({300, 300 + way * 100}, 0);  // full deflection up or down
+    } else {
+      eng::input().setAxis("Vertical", way);
+    }
+    w.run.runSeconds(0.5);
+    eng::input().setAxis("Vertical", 0);
+    if (c.touch) eng::ui().release(0);
+    eng::Vector3 d = w.at() - from;
+    d.y = 0;
+    EXPECT_NEAR(d.magnitude() / 0.5f, c.speed, 0.05f);
+    EXPECT_NEAR(d.z * way, d.magnitude(), 0.02f);
+    way = -way;
+  }
+}
+
+TEST(PlayerLocomotion, RHeldFliesUpAndReleasedTheFlightSinksAndLands) {
+  Walk w;
+  ASSERT_TRUE(w.player && w.player->anim);
+  const float ground = w.at().y;
+  eng::input().pressButton("joystick button 5");
+  w.run.runFrames(1);
+  EXPECT_TRUE(w.player->isJump);
+  EXPECT_EQ(w.animator()->getInteger("FlyMove"), 1);
+  EXPECT_NEAR(w.at().y - ground, 0.6f, 0.03f);
+  w.run.runFrames(1);
+  const float lifted = w.at().y;
+  w.run.runSeconds(1);
+  EXPECT_NEAR(w.at().y - lifted, 2.0f, 0.05f);
+  EXPECT_EQ(w.animator()->getInteger("FlyMove"), 1);
+
+  eng::input().releaseButton("joystick button 5");
+  w.run.runFrames(2);
+  const float top = w.at().y;
+  w.run.runSeconds(0.5);
+  EXPECT_NEAR(top - w.at().y, 1.5f, 0.05f);
+  EXPECT_TRUE(w.player->isJump);
+  EXPECT_EQ(w.animator()->getInteger("FlyMove"), 2);
+  EXPECT_TRUE(w.run.runUntil([&] { return !w.player->isJump; }, 2));
+  EXPECT_EQ(w.animator()->getInteger("FlyMove"), 0);
+  EXPECT_NEAR(w.at().y, ground, 0.1f);
+}
+
+TEST(PlayerLocomotion, VehicleSpeedIsCappedByKindAndDecaysWithoutReachingZero) {
+  Walk w;
+  ASSERT_TRUE(w.player);
+  game::Character& p = *w.player;
+  p.isMobile = true;
+  const float caps[] = {3.5f, 5, 5, 6, 4, 6, 6, 6};
+  eng::input().setAxis("Vertical", 1);
+  for (int kind = 0; kind < 8; ++kind) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    p.mobileNo = kind;
+    p.speed = 10;
+    w.run.runFrames(1);
+    EXPECT_FLOAT_EQ(p.speed, caps[kind]);
+  }
+  eng::input().setAxis("Vertical", 0);
+  p.mobileNo = 3;
+  p.speed = 6;
+  w.run.runSeconds(0.5);
+  EXPECT_NEAR(p.speed, 5.0f, 1e-3f);
+  p.speed = 0.02f;
+  w.run.runSeconds(0.5);
+  EXPECT_GT(p.speed, 0);
+  EXPECT_LT(p.speed, 2.0f / 60);
+}
+
+TEST(PlayerLocomotion, MealTimesDoubleTheHungerOfMovingAndTheFootstepLoopFollowsTheSpeed) {
+  Walk w;
+  ASSERT_TRUE(w.player && w.main);
+  struct Case {
+    float datetime, hungry, factor;
+  } cases[] = {
+      {36000, 40, 1},  // 10:00
+      {41400, 40, 2},  // 11:30
+      {43200, 40, 2},  // 12:00, the window's end
+      {41400, 30, 1},  // not hungry enough yet
+      {66600, 40, 2},  // 18:30
+      {70000, 40, 1},  // after 19:00
+  };
+  float way = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("datetime " + std::to_string(c.datetime) + " hungry " + std::to_string(c.hungry));
+    w.main->datetime = c.datetime;
+    w.player->hungry = c.hungry;
+    eng::input().setAxis("Vertical", way);
+    w.run.runFrames(30);
+    // 3 m/s of speed value x 0.05 per second, for half a second.
+    EXPECT_NEAR(w.player->hungry - c.hungry, 0.075f * c.factor, 0.004f);
+    way = -way;
+  }
+
+  auto* steps = dynamic_cast<eng::AudioSource*>(w.main->audioSource2.get());
+  ASSERT_TRUE(steps);
+  struct Step {
+    float stick;
+    const std::string& clip;
+    float pitch;
+  } loops[] = {{std::sqrt(2.0f / 3), w.main->se31, 1.1f}, {1, w.main->se14, 0.7f}};
+  for (const Step& s : loops) {
+    SCOPED_TRACE("clip " + s.clip);
+    eng::input().setAxis("Vertical", s.stick);
+    w.run.runFrames(3);
+    ASSERT_TRUE(steps->clip());
+    EXPECT_EQ(steps->clip()->name, s.clip);
+    EXPECT_TRUE(steps->loop);
+    EXPECT_NEAR(steps->pitch, s.pitch, 1e-3f);
+    EXPECT_TRUE(steps->isPlaying());
+  }
+  eng::input().setAxis("Vertical", 0);
+  w.run.runFrames(2);
+  EXPECT_EQ(game::Main::footStep, 0);
+  EXPECT_FALSE(steps->isPlaying());
+}
+
+// The zombie player's Y opens its command window and a second Y closes it,
+// so a click read by two frames would leave the window shut.
+TEST(PlayerLocomotion, OneClickOfAPadReachesExactlyOnePlayerFrame) {
+  Walk w;
+  ASSERT_TRUE(w.player);
+  w.player->type = static_cast<int>(game::CharacterType::zombieHuman);
+  eng::Vector2 pad;
+  ASSERT_TRUE(eng::ui().elementCenter("/Canvas/Game/Joypad/PadY", pad));
+  eng::input().setMouse(pad, eng::Input::kMouseLeftBit);
+  w.run.runFrames(1);
+  EXPECT_FALSE(w.player->messageWindow);
+  eng::input().setMouse(pad, 0);  // released in the next frame's own input poll
+  w.run.runFrames(1);
+  EXPECT_TRUE(w.player->messageWindow);
+  w.run.runFrames(5);
+  EXPECT_TRUE(w.player->messageWindow);
 }
 
 }  // namespace
