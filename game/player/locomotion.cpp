@@ -441,7 +441,9 @@ void walkZombie(Character& c, Main& m) {
 void Character::PlayerControl() {
   if (no != playerNo || !main) return;
   Main& m = *main;
-  if (eng::SceneObject* carried = Main::rosterBody(isDakko)) {
+  eng::SceneObject* carried = Main::rosterBody(isDakko);
+  if (isDakko >= 0 && !carried) reportPlayerMissing(*this, "carried body");
+  if (carried) {
     if (model > 1) {
       carried->transform().setLocalPosition({1.157f, -0.08f, 0.029f});
       carried->transform().setLocalRotation(eng::Quaternion::euler(5.64f, -2.184f, 77.78f));

@@ -231,4 +231,29 @@ TEST(PlayerLocomotion, OneClickOfAPadReachesExactlyOnePlayerFrame) {
   EXPECT_TRUE(w.player->messageWindow);
 }
 
+
+TEST(PlayerLocomotion, TheFrameRunsWithoutTheCarouselAndAPadEachReportedOnce) {
+  Walk w;
+  ASSERT_TRUE(w.player);
+  eng::SceneObject* carousel = w.run.find("/Town/Park/krutil");
+  eng::SceneObject* pad = w.run.find("/Canvas/Game/Joypad/PadA");
+  ASSERT_TRUE(carousel && pad);
+  w.run.scene().destroy(carousel);
+  w.run.scene().destroy(pad);
+  const eng::Vector3 from = w.at();
+  eng::input().setAxis("Vertical", 1);
+  for (int i = 0; i < 3; ++i) {
+    w.player->timerFast = 0;  // the housekeeping that looks for the carousel
+    w.run.runFrames(10);
+  }
+  EXPECT_GT(eng::Vector3::distance(w.at(), from), 1.5f);
+  int carouselLines = 0, padLines = 0;
+  for (const eng::LogLine& l : w.run.log.lines()) {
+    carouselLines += l.text.find("no krutil") != std::string::npos;
+    padLines += l.text.find("_joypadA") != std::string::npos;
+  }
+  EXPECT_EQ(carouselLines, 1);
+  EXPECT_EQ(padLines, 1);
+}
+
 }  // namespace
