@@ -2,6 +2,7 @@
 // the rows that belong to the handler itself: the constant hint line and the
 // R button's flight or jump. The other rows come with their situations and
 // answer notApplicable until then.
+#include <array>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -21,28 +22,38 @@ constexpr float kLiftOff = 0.6f;  // metres the capsule jumps up when flight sta
 
 RowOutcome notWrittenYet(ActionFrame&) { return RowOutcome::notApplicable; }
 
+// The hint line's three parts (crouch, X, the rest) by language; each line
+// is put together once and kept, so the per-frame row builds no text.
+enum HintLanguage { kSpanish, kEnglish, kChinese };
+enum HintX { kSwingX, kGunX, kOtherX, kNoX };
+
+const std::string& hintLine(HintLanguage language, bool crouching, HintX x, bool jumps) {
+  static std::array<std::string, 3 * 2 * 4 * 2> lines;
+  std::string& line = lines[((language * 2 + crouching) * 4 + x) * 2 + jumps];
+  if (!line.empty()) return line;
+  static const char* const kCrouch[3][2] = {
+      {"(B)Agacharse\n", "(B)Levántate\n"}, {"(B)Crouch\n", "(B)StandUp\n"}, {"(B)蹲下\n", "(B)起立\n"}};
+  static const char* const kX[3][4] = {{"(X)Oscilación\n", "(X)Disparar\n", "(X)Patada\n", ""},
+                                       {"(X)Swing\n", "(X)Shoot\n", "(X)Kick\n", ""},
+                                       {"(X)斩击\n", "(X)射击\n", "\n", ""}};
+  static const char* const kRest[3][2] = {{"(Y)Mensaje\n(R)Vuelo\n(L)Info", "(Y)Mensaje\n(R)Vuelo\n(L)Info"},
+                                          {"(Y)Message\n(R)Fly\n(L)Info", "(Y)Message\n(R)Jump\n(L)Info"},
+                                          {"(Y)呼叫\n(R)飞行\n(L)情报", "(Y)呼唤\n(R)跳跃\n(L)信息"}};
+  line = std::string(kCrouch[language][crouching]) + kX[language][x] + kRest[language][jumps];
+  return line;
+}
+
 // Row 9: the general buttons, shown whenever no window or vehicle took the frame.
 RowOutcome hintLineRow(ActionFrame& f) {
   Character& p = f.player;
   const Main& m = f.main;
-  const bool flyJumps = m.env1.flyMode != 0;
-  const bool swing = p.isSwingWeapon();
-  const bool gun = p.isAimWeapon();
-  std::string line;
-  if (Main::Spanish) {
-    line = p.isCrouch ? "(B)Levántate\n" : "(B)Agacharse\n";
-    line += swing ? "(X)Oscilación\n" : gun ? "(X)Disparar\n" : "(X)Patada\n";
-    line += "(Y)Mensaje\n(R)Vuelo\n(L)Info";
-  } else if (Main::English) {
-    line = p.isCrouch ? "(B)StandUp\n" : "(B)Crouch\n";
-    line += swing ? "(X)Swing\n" : gun ? "(X)Shoot\n" : m.caniOS() ? "(X)Kick\n" : "";
-    line += flyJumps ? "(Y)Message\n(R)Jump\n(L)Info" : "(Y)Message\n(R)Fly\n(L)Info";
-  } else {
-    line = p.isCrouch ? "(B)起立\n" : "(B)蹲下\n";
-    line += swing ? "(X)斩击\n" : gun ? "(X)射击\n" : m.caniOS() ? "\n" : "";
-    line += flyJumps ? "(Y)呼唤\n(R)跳跃\n(L)信息" : "(Y)呼叫\n(R)飞行\n(L)情报";
-  }
-  p.showActionStatic(line);
+  const HintLanguage language = Main::Spanish ? kSpanish : Main::English ? kEnglish : kChinese;
+  // Spanish shows the kick whatever the content gate says; the others only while it is open.
+  const HintX x = p.isSwingWeapon()                            ? kSwingX
+                  : p.isAimWeapon()                            ? kGunX
+                  : language == kSpanish || m.caniOS()         ? kOtherX
+                                                               : kNoX;
+  p.showActionStatic(hintLine(language, p.isCrouch, x, m.env1.flyMode != 0));
   if (Main::vr == 1 || m.UImode > 0) p.showActionStatic("");
   return RowOutcome::goOn;
 }

@@ -3,6 +3,7 @@
 // the zombie player's walk with its command window.
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "engine/anim/animator.h"
@@ -373,7 +374,9 @@ bool zombieCommands(Character& c, Main& m) {
     if (eng::SceneObject* panel = c.PanelImage.get()) panel->setActive(true);
     return true;
   }
-  c.showActionText1(Main::English ? "(Y)Cancel (X)Follow me \n(B)ByeBye (L)Dance" : "(Y)取消(X)跟来\n(B)拜拜 (L)跳舞");
+  static const std::string kCommandsEnglish = "(Y)Cancel (X)Follow me \n(B)ByeBye (L)Dance";
+  static const std::string kCommandsChinese = "(Y)取消(X)跟来\n(B)拜拜 (L)跳舞";
+  c.showActionText1(Main::English ? kCommandsEnglish : kCommandsChinese);
   if (m.buttonY()) {
     closeCommandWindow(c);
     return true;
