@@ -2,6 +2,8 @@
 // the rows that belong to the handler itself: the constant hint line and the
 // R button's flight or jump. The other rows come with their situations and
 // answer notApplicable until then.
+#include "game/player/action_rows.h"
+
 #include <array>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "engine/scene/object.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
-#include "game/player/action_rows.h"
 #include "game/player/player_support.h"
 
 namespace game {
@@ -49,10 +50,10 @@ RowOutcome hintLineRow(ActionFrame& f) {
   const Main& m = f.main;
   const HintLanguage language = Main::Spanish ? kSpanish : Main::English ? kEnglish : kChinese;
   // Spanish shows the kick whatever the content gate says; the others only while it is open.
-  const HintX x = p.isSwingWeapon()                            ? kSwingX
-                  : p.isAimWeapon()                            ? kGunX
-                  : language == kSpanish || m.caniOS()         ? kOtherX
-                                                               : kNoX;
+  const HintX x = p.isSwingWeapon()                    ? kSwingX
+                  : p.isAimWeapon()                    ? kGunX
+                  : language == kSpanish || m.caniOS() ? kOtherX
+                                                       : kNoX;
   p.showActionStatic(hintLine(language, p.isCrouch, x, m.env1.flyMode != 0));
   if (Main::vr == 1 || m.UImode > 0) p.showActionStatic("");
   return RowOutcome::goOn;

@@ -20,7 +20,16 @@ namespace game {
 
 namespace {
 
-enum Vehicle { kBicycle = 0, kScooter = 1, kBoat = 2, kJeep = 3, kHelicopter = 4, kCar = 5, kMotorcycle = 6, kConvertible = 7 };
+enum Vehicle {
+  kBicycle = 0,
+  kScooter = 1,
+  kBoat = 2,
+  kJeep = 3,
+  kHelicopter = 4,
+  kCar = 5,
+  kMotorcycle = 6,
+  kConvertible = 7
+};
 
 constexpr float kSeaLineZ = -210;
 constexpr float kBoatZ = -210.3f;
@@ -30,11 +39,15 @@ constexpr float kZombieReach = 6;
 
 float speedCap(int kind) {
   switch (kind) {
-    case kBicycle: return 3.5f;
+    case kBicycle:
+      return 3.5f;
     case kScooter:
-    case kBoat: return 5;
-    case kHelicopter: return 4;
-    default: return 6;
+    case kBoat:
+      return 5;
+    case kHelicopter:
+      return 4;
+    default:
+      return 6;
   }
 }
 
@@ -123,8 +136,8 @@ void drive(Character& c, Main& m) {
   }
   const bool overSea = at.z < kSeaLineZ;
   const eng::Vector3 push = c.transform().forward() * (2 * c.speed * dt);
-  for (bool pushed : {kind == kBicycle || kind == kScooter, kind == kJeep, kind == kCar, kind == kMotorcycle,
-                      kind == kConvertible})
+  for (bool pushed :
+       {kind == kBicycle || kind == kScooter, kind == kJeep, kind == kCar, kind == kMotorcycle, kind == kConvertible})
     if ((pushed || overSea) && controller) controller->move(push);
   if (kind == kBoat) return;
 
@@ -160,7 +173,8 @@ void drive(Character& c, Main& m) {
   } else {
     c.bikeAngle += dt * c.speed;
     if (c.bikeAngle >= 360) c.bikeAngle -= 360;
-    for (const eng::ObjectRef* w : {&c.CarZenrinL, &c.CarZenrinR, &c.CarKourinL, &c.CarKourinR}) spin(*w, {1, 0, 0}, wheel);
+    for (const eng::ObjectRef* w : {&c.CarZenrinL, &c.CarZenrinR, &c.CarKourinL, &c.CarKourinR})
+      spin(*w, {1, 0, 0}, wheel);
   }
 }
 
@@ -199,7 +213,8 @@ void leavePoses(Character& c, Main& m, eng::Animator* animator) {
     float* angle;
     eng::ObjectRef* swing;
   };
-  for (SwingSeat s : {SwingSeat{&m.onSwing, &m.swing_axis, &m.swing}, SwingSeat{&m.onSwing2, &m.swing_axis2, &m.swing2}}) {
+  for (SwingSeat s :
+       {SwingSeat{&m.onSwing, &m.swing_axis, &m.swing}, SwingSeat{&m.onSwing2, &m.swing_axis2, &m.swing2}}) {
     if (!*s.on) continue;
     *s.on = false;
     self.setParent(nullptr);
@@ -281,8 +296,7 @@ void walkHuman(Character& c, Main& m) {
   } else {
     if (m.inBatterBox && holds(c.holdItem, "Bat")) {
       self.setRotation(eng::Quaternion::euler(0, -45, 0));
-      if (controller)
-        controller->move((eng::Vector3{1, 0, 1} * -c.ay - eng::Vector3{1, 0, -1} * c.ax) * (2 * dt));
+      if (controller) controller->move((eng::Vector3{1, 0, 1} * -c.ay - eng::Vector3{1, 0, -1} * c.ax) * (2 * dt));
       return;
     }
     if (Main::vr == 1) turn(self, c.cameraRotateSpeed * dt * sign(c.ax2));
@@ -307,7 +321,8 @@ void walkHuman(Character& c, Main& m) {
         c.speed *= holds(c.holdItem, "Broom") || holds(c.holdItem2, "Broom") ? 3.0f : 1.5f;
         c.upspeed = 0;
       } else {
-        const bool pistolGrip = holds(c.holdItem, "Pistol") || holds(c.holdItem, "UZI") || holds(c.holdItem, "Revolver");
+        const bool pistolGrip =
+            holds(c.holdItem, "Pistol") || holds(c.holdItem, "UZI") || holds(c.holdItem, "Revolver");
         const bool gun = c.isAimWeapon() && !holds(c.holdItem, "bow");
         if (animator) {
           animator->setBool("AimP", gun && pistolGrip);
@@ -412,7 +427,8 @@ void walkZombie(Character& c, Main& m) {
     animator->setFloat("speed", 0);
     setBools(animator, {"SitDown", "SitDown2", "SitDown3", "Crouch", "ZomWalk"}, false);
     animator->setBool("Zombie", true);
-    if (moved && inState(animator, {"Dance", "Dance2", "Dance3", "Dance4", "Dance5", "Hug"})) animator->crossFade("idle", 0);
+    if (moved && inState(animator, {"Dance", "Dance2", "Dance3", "Dance4", "Dance5", "Hug"}))
+      animator->crossFade("idle", 0);
     animator->setBool("ZomCrawl", c.isCrouch);
   }
   if (Main::vr == 1) turn(self, c.cameraRotateSpeed * dt * sign(c.ax2));

@@ -126,7 +126,8 @@ void Character::Player() {
     }
     if (eng::SceneObject* carousel = m.krutil.get()) {
       eng::SceneObject* body = Main::rosterBody(playerNo);
-      const float d = body ? eng::Vector3::distance(body->transform().position(), carousel->transform().position()) : 9999;
+      const float d =
+          body ? eng::Vector3::distance(body->transform().position(), carousel->transform().position()) : 9999;
       if (d < kCarouselReach && !m.inKrutil && !isJump) {
         self.setParent(&carousel->transform());
         rideNearHuman(carousel);

@@ -19,11 +19,11 @@ namespace {
 
 constexpr int kHelicopter = 4;
 
-constexpr std::array<std::string_view, 9> kFirearms{"Mk98", "flamegun", "Pistol",   "Revolver",      "UZI",
-                                                    "Ak-47", "Shotgun", "M4_Rifle", "RocketLauncher"};
-constexpr std::array<std::string_view, 15> kSwingWeapons{"Flail", "Halberd", "Bat",   "Bat2",      "TeddyBear",
-                                                         "Shovel", "Knife",  "tacticKnife", "Sword", "chair",
-                                                         "Axe",    "katana", "Claymore", "trashbox", "notepc"};
+constexpr std::array<std::string_view, 9> kFirearms{"Mk98",  "flamegun", "Pistol",   "Revolver",      "UZI",
+                                                    "Ak-47", "Shotgun",  "M4_Rifle", "RocketLauncher"};
+constexpr std::array<std::string_view, 15> kSwingWeapons{"Flail",  "Halberd", "Bat",         "Bat2",     "TeddyBear",
+                                                         "Shovel", "Knife",   "tacticKnife", "Sword",    "chair",
+                                                         "Axe",    "katana",  "Claymore",    "trashbox", "notepc"};
 
 template <std::size_t N>
 bool holdsOneOf(const eng::ObjectRef& held, const std::array<std::string_view, N>& names) {
@@ -58,8 +58,9 @@ void Character::playerStatusUpdate() {
   const bool english = Main::English || Main::Spanish;
   std::string line;
   if (type > static_cast<int>(CharacterType::shrineMaiden)) {
-    line = compositeFormat(english ? "Emotion{2:f1} HP{1:f0}/{3:f0} Hungry{0:f0} " : "感情{2:f1} HP{1:f0}/{3:f0} 空腹{0:f0} ",
-                           {hungry, hp, emotion, hpMax});
+    line = compositeFormat(
+        english ? "Emotion{2:f1} HP{1:f0}/{3:f0} Hungry{0:f0} " : "感情{2:f1} HP{1:f0}/{3:f0} 空腹{0:f0} ",
+        {hungry, hp, emotion, hpMax});
   } else {
     std::string suffix;
     if (isJump) suffix = (Main::English ? " Altitude" : " 高度") + eng::formatFixed(transform().position().y, 1) + "m";
@@ -77,10 +78,12 @@ void Character::playerStatusUpdate() {
     const float dollars = static_cast<float>(money) / 100;
     if (held == "ThrowingKnife" || held == "bow") {
       const bool knife = held == "ThrowingKnife";
-      line = english ? compositeFormat(knife ? "Knife{1} HP{3:f1} ${2:f1} Eval{0:f1}" : "Arrow{1} HP{3:f1} ${2:f1} Eval{0:f1}",
-                                       {AVGEval, m.zanKnife, dollars, hp})
-                     : compositeFormat(knife ? "匕首{1} HP{3:f1} {2}日元 评论{0:f1}" : "弓箭{1} HP{3:f1} {2}日元 评价{0:f1}",
-                                       {AVGEval, m.zanKnife, money, hp});
+      line =
+          english
+              ? compositeFormat(knife ? "Knife{1} HP{3:f1} ${2:f1} Eval{0:f1}" : "Arrow{1} HP{3:f1} ${2:f1} Eval{0:f1}",
+                                {AVGEval, m.zanKnife, dollars, hp})
+              : compositeFormat(knife ? "匕首{1} HP{3:f1} {2}日元 评论{0:f1}" : "弓箭{1} HP{3:f1} {2}日元 评价{0:f1}",
+                                {AVGEval, m.zanKnife, money, hp});
     } else if (held == "Wand") {
       line = english ? compositeFormat("MP{1:f1} HP{3:f1} ${2:f1} Eval{0:f1}", {AVGEval, mp, dollars, hp})
                      : compositeFormat("MP{1:f1} HP{3:f1} {2}日元 评价{0:f1}", {AVGEval, mp, money, hp});

@@ -206,6 +206,15 @@ class GameRun {
   // once; false (with a warning) when no active object has that path.
   bool click(const std::string& path) { return eng::ui().click(path); }
 
+  // "New game without zombies" clicked on the title, then `seconds` of play;
+  // false when the button was not there.
+  bool startNewGame(double seconds) {
+    startUp();
+    const bool clicked = click("/Canvas/TopMenu/Button12");
+    runSeconds(seconds);
+    return clicked;
+  }
+
   void runFrames(std::int64_t frames) { engine_->runFrames(frames); }
   void runSeconds(double seconds) { engine_->runSeconds(seconds); }
   // Frames until `done` holds (checked after each frame) or `limitSeconds` of

@@ -15,9 +15,7 @@ using game_test::GameRun;
 
 struct Play {
   Play() {
-    run.runFrames(1);
-    EXPECT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    run.runSeconds(1.5);
+    EXPECT_TRUE(run.startNewGame(1.5));
     player = run.character(2);
     main = run.main();
   }

@@ -21,9 +21,7 @@ using game_test::GameRun;
 // first-play spot, the camera settled behind it.
 struct Walk {
   Walk() {
-    run.runFrames(1);
-    EXPECT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    run.runSeconds(3);
+    EXPECT_TRUE(run.startNewGame(3));
     player = run.character(2);
     main = run.main();
   }
@@ -72,7 +70,6 @@ TEST(PlayerLocomotion, TheKnownPathFromTheFirstPlaySpot) {
   EXPECT_LT(eng::Vector3::distance(cameraAt, camera->target->transform().position()), 0.2f);
   EXPECT_NEAR(eng::Vector3::distance(cameraAt, w.at() + camera->Offset), 3, 0.2f);
 }
-
 
 TEST(PlayerLocomotion, CrouchHungerAndTheTouchStickScaleTheWalk) {
   Walk w;
@@ -230,7 +227,6 @@ TEST(PlayerLocomotion, OneClickOfAPadReachesExactlyOnePlayerFrame) {
   w.run.runFrames(5);
   EXPECT_TRUE(w.player->messageWindow);
 }
-
 
 TEST(PlayerLocomotion, TheFrameRunsWithoutTheCarouselAndAPadEachReportedOnce) {
   Walk w;

@@ -18,14 +18,10 @@ TEST(PlayerTexts, CompositeFormatsFillPlaceholdersAndCopyBrokenOnes) {
     const char* format;
     std::string expected;
   } cases[] = {
-      {"HP{0:f1}", "HP100.0"},
-      {"${1:f1}", "$1.2"},
-      {"{2}日元", "12300日元"},
-      {"{3}", "0.25"},
-      {"{3:F1} {3:f0}", "0.3 0"},
-      {"{2:f1}", "12300.0"},
-      {"{1:f2}{0:f0}", "1.20100"},
-      {"{4} {x} {0:g1} {", "{4} {x} {0:g1} {"},
+      {"HP{0:f1}", "HP100.0"},     {"${1:f1}", "$1.2"},
+      {"{2}日元", "12300日元"},    {"{3}", "0.25"},
+      {"{3:F1} {3:f0}", "0.3 0"},  {"{2:f1}", "12300.0"},
+      {"{1:f2}{0:f0}", "1.20100"}, {"{4} {x} {0:g1} {", "{4} {x} {0:g1} {"},
       {"no places", "no places"},
   };
   for (const Case& c : cases) {
@@ -37,9 +33,7 @@ TEST(PlayerTexts, CompositeFormatsFillPlaceholdersAndCopyBrokenOnes) {
 // A game in play with the player's HUD lines at hand.
 struct Hud {
   Hud() {
-    run.runFrames(1);
-    EXPECT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    run.runSeconds(1.5);
+    EXPECT_TRUE(run.startNewGame(1.5));
     player = run.character(2);
     main = run.main();
   }

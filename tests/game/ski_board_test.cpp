@@ -15,9 +15,7 @@ using game_test::GameRun;
 
 TEST(SkiBoard, ThePushFollowsTheStickAndDropsAboveFiveMetresPerSecond) {
   GameRun run{7};
-  run.runFrames(1);
-  ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-  run.runSeconds(1.5);
+  ASSERT_TRUE(run.startNewGame(1.5));
   game::Character* player = run.character(2);
   eng::SceneObject* ski = run.find("/Mountain/Ski");
   ASSERT_TRUE(player && ski);
@@ -31,10 +29,10 @@ TEST(SkiBoard, ThePushFollowsTheStickAndDropsAboveFiveMetresPerSecond) {
   struct Case {
     float stick, startSpeed, push, gain;
   } cases[] = {
-      {0.95f, 0, 3.5f, 16},     // from about 0.93 the push is full
-      {0.5f, 0, 0.875f, 16},    // below, it grows with the square
-      {0.95f, 6, 3.5f, 3.5f},   // from 5 m/s on the gain drops
-      {0.0f, 2, 0, 0},          // stick idle: the board coasts
+      {0.95f, 0, 3.5f, 16},    // from about 0.93 the push is full
+      {0.5f, 0, 0.875f, 16},   // below, it grows with the square
+      {0.95f, 6, 3.5f, 3.5f},  // from 5 m/s on the gain drops
+      {0.0f, 2, 0, 0},         // stick idle: the board coasts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("stick " + std::to_string(c.stick) + " at " + std::to_string(c.startSpeed));
