@@ -2,6 +2,7 @@
 // steered by the gamepad axes and the left touch stick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -135,6 +136,23 @@ TEST(PlayerLocomotion, RHeldFliesUpAndReleasedTheFlightSinksAndLands) {
   EXPECT_TRUE(w.run.runUntil([&] { return !w.player->isJump; }, 2));
   EXPECT_EQ(w.animator()->getInteger("FlyMove"), 0);
   EXPECT_NEAR(w.at().y, ground, 0.1f);
+
+  // With the jump setting the same button makes one jump: up, down, done.
+  w.main->env1.flyMode = 1;
+  eng::input().pressButton("joystick button 5");
+  w.run.runFrames(1);
+  eng::input().releaseButton("joystick button 5");
+  EXPECT_TRUE(w.player->isJump2);
+  EXPECT_FALSE(w.player->isJump);
+  float highest = ground;
+  EXPECT_TRUE(w.run.runUntil(
+      [&] {
+        highest = std::max(highest, w.at().y);
+        return !w.player->isJump2;
+      },
+      3));
+  EXPECT_GT(highest - ground, 0.8f);  // the rise of 5 m/s against the capsule's 3 m/s sink
+  EXPECT_FALSE(w.player->isJump);
 }
 
 TEST(PlayerLocomotion, VehicleSpeedIsCappedByKindAndDecaysWithoutReachingZero) {
