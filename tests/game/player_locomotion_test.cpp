@@ -270,4 +270,42 @@ TEST(PlayerLocomotion, TheFrameRunsWithoutTheCarouselAndAPadEachReportedOnce) {
   EXPECT_EQ(padLines, 1);
 }
 
+
+TEST(PlayerLocomotion, TheZombiePlayersWindowRalliesReleasesAndMakesNearZombiesDance) {
+  Walk w;
+  ASSERT_TRUE(w.player);
+  w.player->type = static_cast<int>(game::CharacterType::zombieHuman);
+  game::Character* near = w.run.character(10);
+  game::Character* far = w.run.character(11);
+  ASSERT_TRUE(near && far);
+  near->type = far->type = static_cast<int>(game::CharacterType::zombie);
+  near->zomMaster = far->zomMaster = 5;
+  // Presses and releases a gamepad button; the release is the click.
+  auto press = [&](const char* button) {
+    eng::input().pressButton(button);
+    w.run.runFrames(1);
+    near->transform().setPosition(w.at() + eng::Vector3{2, 0, 0});
+    far->transform().setPosition(w.at() + eng::Vector3{10, 0, 0});
+    eng::input().releaseButton(button);
+    w.run.runFrames(1);
+  };
+  const char* kY = "joystick button 3";
+  press(kY);
+  ASSERT_TRUE(w.player->messageWindow);
+  press("joystick button 2");  // X: follow me
+  EXPECT_FALSE(w.player->messageWindow);
+  EXPECT_EQ(near->zomMaster, 2);
+  EXPECT_EQ(far->zomMaster, 5);
+  press(kY);
+  press("joystick button 4");  // L: dance
+  EXPECT_FALSE(w.player->messageWindow);
+  EXPECT_EQ(w.animator()->getCurrentState(0).name.rfind("Dance", 0), 0u);
+  eng::Animator* nearAnimator = near->anim->getComponent<eng::Animator>();
+  EXPECT_EQ(nearAnimator->getCurrentState(0).name.rfind("Dance", 0), 0u);
+  press(kY);
+  press("joystick button 1");  // B: bye-bye
+  EXPECT_EQ(near->zomMaster, -1);
+  EXPECT_EQ(far->zomMaster, 5);
+}
+
 }  // namespace
