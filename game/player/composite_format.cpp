@@ -25,10 +25,10 @@ bool placeholderText(std::string_view body, std::initializer_list<FormatArg> arg
     out += a.isInt ? std::to_string(a.i) : eng::formatFloat(a.f);
     return true;
   }
-  const std::string_view spec = body.substr(colon + 1);
-  if (spec.size() < 2 || (spec[0] != 'f' && spec[0] != 'F')) return false;
+  const std::string_view style = body.substr(colon + 1);
+  if (style.size() < 2 || (style[0] != 'f' && style[0] != 'F')) return false;
   int decimals = 0;
-  for (char c : spec.substr(1)) {
+  for (char c : style.substr(1)) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     decimals = decimals * 10 + (c - '0');
   }
