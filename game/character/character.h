@@ -473,7 +473,8 @@ class Character : public eng::Behaviour {
   // Once per frame for a non-player body: shows, hides and re-skins it by
   // its band (near, middle below 40 m, far) from distCamera; never the player.
   void LOD();
-  // Far bodies stay shown at graphics quality (env1.quality) 2 and up.
+  // Far bodies stay shown while the player aims a firearm, and at graphics
+  // quality (env1.quality) 2 and up.
   bool farViewAllowed() const;
   // Arrival, lessons and the desk (game/activities/arrival_routines.cpp,
   // lesson_routines.cpp), letting go of the held item (game/body/item_drop.cpp)
@@ -486,6 +487,51 @@ class Character : public eng::Behaviour {
   void ItemDrop();
   // Onlookers react to this character's remarkable deed (flag: a gift of chocolate).
   void wow(bool flag);
+  // The player's frame, context actions, locomotion, ski push, status line and aiming (game/player/)
+  // The player's per-frame step, called by the per-frame driver for roster
+  // number 2; nothing for anyone else.
+  void Player();
+  // Every eligible character within 5 m of the player rides along on `parent`.
+  void rideNearHuman(eng::SceneObject* parent);
+  // The context-action handler: the prelude, then the first situation of the
+  // priority list that applies (game/player/action_rows.h).
+  void Player2();
+  // The player's locomotion: sticks to walking, crouching, flying,
+  // straddling, driving, or the zombie player's walk and command window.
+  void PlayerControl();
+  // The ski board push, once per physics step, for the player on the board only.
+  void onPhysicsStep() override;
+  // The HUD status line of the player (nothing for others or without StatusText2).
+  void playerStatusUpdate();
+  // Whether the hand holds a firearm (or the armed helicopter is ridden).
+  bool isAimWeapon() const;
+  // Whether the hand holds a weapon that is swung.
+  bool isSwingWeapon() const;
+  // The aiming line from pos1 to pos2; the origin twice collapses it.
+  void gunLine(eng::Vector3 pos1, eng::Vector3 pos2);
+  // Shared endings of the situations: a money pick-up of `baseCents` plus
+  // -5..29, the held object's muzzle found and the crosshairs shown, an
+  // animator trigger followed by a delayed call of `method`, the player put
+  // on a swing seat.
+  void pickupMoney(int baseCents);
+  void takeMuzzle();
+  void triggerThenCall(const std::string& trigger, const std::string& method, float delay);
+  void sitOnSwing(eng::SceneObject* swingSeat, bool second);
+  // The player's resumable actions and the neighbours they call.
+  eng::Routine Jump(int no2);
+  eng::Routine statePee();
+  eng::Routine ZombieAttack(int no2);
+  void updateKasa();
+  void GameOver();
+  void ZombieModeCheck();
+  void clearMurderNo(int no2);
+  void AimWeaponOff();
+  // Scene references of the player's frame already reported missing.
+  std::vector<std::string> playerMissing_;
+
+  // pending: carousel riders let off (lead deletes at merge)
+  void getoffNearHuman(eng::SceneObject* parent);
+
  private:
   void resetAfterActivity();
   void leaveAttachments();

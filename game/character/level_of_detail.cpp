@@ -46,7 +46,10 @@ bool longCostume(int cosNo, int last) { return cosNo == 1 || (cosNo >= 8 && cosN
 
 }  // namespace
 
-bool Character::farViewAllowed() const { return main && main->env1.quality >= 2; }
+bool Character::farViewAllowed() const {
+  const Character* player = Main::rosterCharacter(playerNo);
+  return (player && player->isAimWeapon()) || (main && main->env1.quality >= 2);
+}
 
 void Character::LOD() {
   if (no == playerNo) return;

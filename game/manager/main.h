@@ -223,6 +223,14 @@ class Main : public eng::Behaviour {
   eng::Routine ChatUpdate();
   eng::Routine UserUpdate();
   eng::Routine CmdUpdate();
+
+  // Effects on the player's body the player's actions call (game/manager/player_body_effects.cpp)
+  // A blood decal on the player's own body (blood settings on, 0.3 s apart).
+  void getBloodFlush(eng::Vector3 position, eng::SceneObject* target);
+  // Character no2 cross-fades into one of the five dances, drawn evenly.
+  void dance(int no2);
+  double lastBloodFlush = -1;  // game time of the last decal, -1 none yet
+
   static inline bool isDebug = false;
   float safeTimer = 0;
 

@@ -76,6 +76,8 @@ inline void resetGameStatics() {
   Main::sittingSeat.fill(-1);
   Main::Toilet01 = Main::Toilet02 = -1;
   Main::startStudy.fill(false);
+  Main::footStep = 0;
+  Main::axis = 0;
 }
 
 // A fresh data folder for the running test, its navigation cache linked to
@@ -213,6 +215,15 @@ class GameRun {
   // Press and release at the centre of the element at `path`, dispatched at
   // once; false (with a warning) when no active object has that path.
   bool click(const std::string& path) { return eng::ui().click(path); }
+
+  // "New game without zombies" clicked on the title, then `seconds` of play;
+  // false when the button was not there.
+  bool startNewGame(double seconds) {
+    startUp();
+    const bool clicked = click("/Canvas/TopMenu/Button12");
+    runSeconds(seconds);
+    return clicked;
+  }
 
   void runFrames(std::int64_t frames) { engine_->runFrames(frames); }
   void runSeconds(double seconds) { engine_->runSeconds(seconds); }

@@ -108,6 +108,24 @@ TEST(LevelOfDetail, FarViewAtHighQualityKeepsFarBodies) {
   EXPECT_EQ(boy->useLOD, 2);
 }
 
+TEST(LevelOfDetail, FarBodiesStayWhileThePlayerAimsAFirearm) {
+  GameRun run;
+  Character* boy = walkers::place(run, 11, walkers::kField, 0, 1);
+  Character* player = game::Main::rosterCharacter(2);
+  ASSERT_TRUE(boy && player && skinOf(boy));
+  struct Case {
+    const char* held;
+    bool shown;
+  } cases[] = {{"Pistol", true}, {"bow", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    player->holdItem = run.scene().createObject(c.held);
+    boy->distCamera = 60;
+    boy->LOD();
+    EXPECT_EQ(skinOf(boy)->enabled, c.shown);
+  }
+}
+
 TEST(LevelOfDetail, PlayerBodyIsLeftAlone) {
   GameRun run;
   run.startUp();

@@ -159,6 +159,7 @@ TEST(Population, FirstActivitiesAndTalkDelaysAfterThePopulation) {
     if (r == 59 || r == 60 || r == 66) expected = static_cast<int>(Character::st::cafeMaid);
     if (r == 68) expected = static_cast<int>(Character::st::clothes);
     if (r == 57 || r == 58 || r >= 69) expected = static_cast<int>(Character::st::freetime);
+    if (r == 2) expected = static_cast<int>(Character::st::freetime);  // the player's own frame holds it there
     EXPECT_EQ(c->state, expected) << r;
     const int kind = kindOf(r);
     if (r <= 3) {

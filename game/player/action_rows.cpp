@@ -1,0 +1,157 @@
+// The priority table of the player's situations, in the game's order, and
+// the rows that belong to the handler itself: the constant hint line and the
+// R button's flight or jump. The other rows come with their situations and
+// answer notApplicable until then.
+#include "game/player/action_rows.h"
+
+#include <array>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/object.h"
+#include "game/character/character.h"
+#include "game/manager/main.h"
+#include "game/player/player_support.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kLiftOff = 0.6f;  // metres the capsule jumps up when flight starts
+
+RowOutcome notWrittenYet(ActionFrame&) { return RowOutcome::notApplicable; }
+
+// The hint line's three parts (crouch, X, the rest) by language; each line
+// is put together once and kept, so the per-frame row builds no text.
+enum HintLanguage { kSpanish, kEnglish, kChinese };
+enum HintX { kSwingX, kGunX, kOtherX, kNoX };
+
+const std::string& hintLine(HintLanguage language, bool crouching, HintX x, bool jumps) {
+  static std::array<std::string, 3 * 2 * 4 * 2> lines;
+  std::string& line = lines[((language * 2 + crouching) * 4 + x) * 2 + jumps];
+  if (!line.empty()) return line;
+  static const char* const kCrouch[3][2] = {
+      {"(B)Agacharse\n", "(B)Levántate\n"}, {"(B)Crouch\n", "(B)StandUp\n"}, {"(B)蹲下\n", "(B)起立\n"}};
+  static const char* const kX[3][4] = {{"(X)Oscilación\n", "(X)Disparar\n", "(X)Patada\n", ""},
+                                       {"(X)Swing\n", "(X)Shoot\n", "(X)Kick\n", ""},
+                                       {"(X)斩击\n", "(X)射击\n", "\n", ""}};
+  static const char* const kRest[3][2] = {{"(Y)Mensaje\n(R)Vuelo\n(L)Info", "(Y)Mensaje\n(R)Vuelo\n(L)Info"},
+                                          {"(Y)Message\n(R)Fly\n(L)Info", "(Y)Message\n(R)Jump\n(L)Info"},
+                                          {"(Y)呼叫\n(R)飞行\n(L)情报", "(Y)呼唤\n(R)跳跃\n(L)信息"}};
+  line = std::string(kCrouch[language][crouching]) + kX[language][x] + kRest[language][jumps];
+  return line;
+}
+
+// Row 9: the general buttons, shown whenever no window or vehicle took the frame.
+RowOutcome hintLineRow(ActionFrame& f) {
+  Character& p = f.player;
+  const Main& m = f.main;
+  const HintLanguage language = Main::Spanish ? kSpanish : Main::English ? kEnglish : kChinese;
+  // Spanish shows the kick whatever the content gate says; the others only while it is open.
+  const HintX x = p.isSwingWeapon()                    ? kSwingX
+                  : p.isAimWeapon()                    ? kGunX
+                  : language == kSpanish || m.caniOS() ? kOtherX
+                                                       : kNoX;
+  p.showActionStatic(hintLine(language, p.isCrouch, x, m.env1.flyMode != 0));
+  if (Main::vr == 1 || m.UImode > 0) p.showActionStatic("");
+  return RowOutcome::goOn;
+}
+
+// Row 20: R held on foot starts flight (or, with the jump setting, one jump).
+RowOutcome flyOrJumpRow(ActionFrame& f) {
+  Character& p = f.player;
+  Main& m = f.main;
+  if (p.isMobile || p.isSki || m.inPrecra || p.isStraddle >= 0 || !m.buttonRdown()) return RowOutcome::notApplicable;
+  if (p.isJump || p.isJump2) return RowOutcome::goOn;
+  p.isCrouch = false;
+  p.isSitdown = false;
+  eng::Animator* animator = playerAnimator(p);
+  if (animator)
+    for (const char* pose : {"Crouch", "Sleep", "SitDown", "SitDown2", "SitDown3", "CrouchAim", "Swim", "Aim", "AimP"})
+      animator->setBool(pose, false);
+  if (auto* agent = p.agent ? p.agent->getComponent<eng::NavMeshAgent>() : nullptr; agent && agent->enabled())
+    agent->setEnabled(false);
+  eng::CharacterController* controller = playerController(p);
+  if (controller && !controller->enabled()) controller->setEnabled(true);
+  if (m.env1.flyMode == 1) {
+    if (animator) animator->setTrigger("Jump");
+    p.isJump2 = true;
+    p.isJump = false;
+    p.startRoutine(p.Jump(p.no));
+  } else {
+    if (animator) {
+      animator->setFloat("speed", 0);
+      animator->setInteger("FlyMove", 1);
+    }
+    p.isJump = true;
+    p.isJump2 = false;
+    if (controller) controller->move(eng::Vector3::up() * kLiftOff);
+  }
+  return RowOutcome::goOn;
+}
+
+}  // namespace
+
+// The situations in priority order (the numbers are the rows' places).
+const std::array<ActionRow, kActionRowCount> kActionRows{
+    notWrittenYet,  //  1 own vehicle pulled down
+    notWrittenYet,  //  2 riding a vehicle
+    notWrittenYet,  //  3 card game
+    notWrittenYet,  //  4 item window
+    notWrittenYet,  //  5 locker window
+    notWrittenYet,  //  6 conversation
+    notWrittenYet,  //  7 window gates
+    notWrittenYet,  //  8 phone
+    hintLineRow,    //  9 hint line
+    notWrittenYet,  // 10 online ghost
+    notWrittenYet,  // 11 held item on X
+    notWrittenYet,  // 12 rumour terminals
+    notWrittenYet,  // 13 incinerator
+    notWrittenYet,  // 14 syringe injection
+    notWrittenYet,  // 15 knife attack
+    notWrittenYet,  // 16 lighter
+    notWrittenYet,  // 17 swing weapon
+    notWrittenYet,  // 18 gun
+    notWrittenYet,  // 19 kick or punch
+    flyOrJumpRow,   // 20 R: fly or jump
+    notWrittenYet,  // 21 lift
+    notWrittenYet,  // 22 scale and height gauge
+    notWrittenYet,  // 23 mission reward
+    notWrittenYet,  // 24 costume
+    notWrittenYet,  // 25 balls
+    notWrittenYet,  // 26 bus stops
+    notWrittenYet,  // 27 shop counter
+    notWrittenYet,  // 28 mount a vehicle
+    notWrittenYet,  // 29 reload
+    notWrittenYet,  // 30 photo booth
+    notWrittenYet,  // 31 swings
+    notWrittenYet,  // 32 money
+    notWrittenYet,  // 33 house and school fixtures
+    notWrittenYet,  // 34 cart and café ingredients
+    notWrittenYet,  // 35 shop goods
+    notWrittenYet,  // 36 chairs, ski board, barber chair
+    notWrittenYet,  // 37 clothes store, tail, special pick-ups
+    notWrittenYet,  // 38 generic pick-up, stealing, syringe filling, stowing
+    notWrittenYet,  // 39 toy crane
+    notWrittenYet,  // 40 pumpkin
+    notWrittenYet,  // 41 body, trash, basement, gravel
+    notWrittenYet,  // 42 armed human in zombie mode
+    notWrittenYet,  // 43 café customer
+    notWrittenYet,  // 44 sleeping character
+    notWrittenYet,  // 45 straddling
+    notWrittenYet,  // 46 near a human
+    notWrittenYet,  // 47 dragging or carrying
+    notWrittenYet,  // 48 vending machines and food counters
+    notWrittenYet,  // 49 riding a bus or tram
+    notWrittenYet,  // 50 info key
+    notWrittenYet,  // 51 home and spawn point
+    notWrittenYet,  // 52 zombie spawn spot
+    notWrittenYet,  // 53 toilets
+    notWrittenYet,  // 54 seats
+    notWrittenYet,  // 55 manager spots
+    notWrittenYet,  // 56 free seat, locker, pose and crouch, items
+};
+
+}  // namespace game

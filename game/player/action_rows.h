@@ -1,0 +1,34 @@
+#pragma once
+// The player's context actions: one ordered table of situations, walked
+// from the top every frame after the prelude. Each row tests its trigger and
+// answers:
+//   notApplicable  its trigger does not hold; the walk goes on
+//   goOn           it acted (or showed a prompt) and lets later rows act too
+//   endFrame       it took the frame; the handler returns
+// Rows are tried strictly in table order; a row that is not written yet
+// answers notApplicable. The order is the game's priority and never changes:
+// new behaviour goes into the row's own function.
+#include <array>
+
+namespace game {
+
+class Character;
+class Main;
+
+enum class RowOutcome { notApplicable, goOn, endFrame };
+
+// What every row of one frame shares: the target character (the nearest
+// one, -1 none) and its distance from the player (0 when there is none).
+struct ActionFrame {
+  Character& player;
+  Main& main;
+  int target = -1;
+  float targetDistance = 0;
+};
+
+using ActionRow = RowOutcome (*)(ActionFrame&);
+
+inline constexpr int kActionRowCount = 56;
+extern const std::array<ActionRow, kActionRowCount> kActionRows;
+
+}  // namespace game
