@@ -1,8 +1,8 @@
 #include <string>
 
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
 #include "game/activities/food_names.h"
+#include "game/body/item_release.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
@@ -45,11 +45,7 @@ void Character::dropBag() {
       int& itemNo;
     };
     for (Slot slot : {Slot{holdItem, isItemHave}, Slot{holdItem2, isItemHave2}}) {
-      if (!slot.item || slot.item->name() != bag) continue;
-      slot.item->transform().setParent(nullptr);
-      if (auto* body = slot.item->getComponent<eng::Rigidbody>()) body->setKinematic(false);
-      slot.item = {};
-      slot.itemNo = -1;
+      if (slot.item && slot.item->name() == bag) releaseItem(slot.item, slot.itemNo);
     }
   }
 }

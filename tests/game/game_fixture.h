@@ -74,6 +74,7 @@ inline void resetGameStatics() {
   Main::FreeSeats.fill(-1);
   Main::sittingSeat.fill(-1);
   Main::Toilet01 = Main::Toilet02 = -1;
+  Main::humanKillerCount = 0;
 }
 
 // A fresh data folder for the running test, its navigation cache linked to

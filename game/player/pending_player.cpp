@@ -1,0 +1,7 @@
+#include "game/character/character.h"
+
+namespace game {
+
+void Character::Player() {}
+
+}  // namespace game
