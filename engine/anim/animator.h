@@ -18,18 +18,18 @@
 //
 // State changes. play() and crossFade() change the current state at once (the
 // next call to getCurrentState sees it); crossFade with seconds > 0 starts a
-// blend instead.
-//
-// State and transition infos name their state or transition by a view into the
-// controller's own storage (a cross-fade's "From -> To" name is kept by the
-// controller from its first use), so reading them allocates nothing and a kept
-// info stays readable while the controller lives: a controller loaded by name
-// lives for the whole process, one given through setController as long as
-// someone holds it. A layer index of -1 means the first layer that has the state.
+// blend instead. A layer index of -1 means the first layer that has the state.
 // An unknown state, parameter or layer, or a parameter used with the wrong
 // type, logs once per controller and changes nothing; getters then return
 // false / 0 / an empty info. getBool also reads a trigger (set until a
 // transition consumes it or resetTrigger clears it).
+//
+// Infos. State and transition infos name their state or transition by a view
+// into the controller's own storage (a cross-fade's "From -> To" name is kept
+// by the controller from its first use), so reading them allocates nothing and
+// a kept info stays readable while the controller lives: a controller loaded
+// by name lives for the whole process, one given through setController as long
+// as someone holds it.
 //
 // Poses. Bones are descendants of the animator's object found once by exact
 // name (the first match depth-first, inactive objects included) when the
