@@ -277,7 +277,7 @@ bool Animator::validLayer(int layer, const char* caller) {
   return false;
 }
 
-std::string Animator::stateName(int layerIndex, int state) const {
+const std::string& Animator::stateName(int layerIndex, int state) const {
   return controller_->layers()[static_cast<std::size_t>(layerIndex)].states[static_cast<std::size_t>(state)].name;
 }
 
@@ -333,13 +333,14 @@ int Animator::layerFor(std::string_view state, int layer, const char* caller) {
   return -1;
 }
 
-void Animator::startState(int layerIndex, int state, float normalizedTime, float blendSeconds, std::string blendName) {
+void Animator::startState(int layerIndex, int state, float normalizedTime, float blendSeconds,
+                          std::string_view blendName) {
   LayerRuntime& rt = layers_[static_cast<std::size_t>(layerIndex)];
   if (blendSeconds <= 0) {
     rt.state = state;
     rt.time = normalizedTime;
     rt.next = -1;
-    rt.blendName.clear();
+    rt.blendName = {};
     return;
   }
   if (rt.next >= 0) {
@@ -351,7 +352,7 @@ void Animator::startState(int layerIndex, int state, float normalizedTime, float
   rt.nextTime = normalizedTime;
   rt.blendElapsed = 0;
   rt.blendDuration = blendSeconds;
-  rt.blendName = std::move(blendName);
+  rt.blendName = blendName;
 }
 
 void Animator::play(std::string_view state, int layer, float normalizedTime) {
@@ -364,9 +365,9 @@ void Animator::crossFade(std::string_view state, float seconds, int layer) {
   const int l = layerFor(state, layer, "crossFade");
   if (l < 0) return;
   const LayerRuntime& rt = layers_[static_cast<std::size_t>(l)];
-  const std::string from = stateName(l, rt.next >= 0 ? rt.next : rt.state);
-  startState(l, controller_->layers()[static_cast<std::size_t>(l)].findState(state), 0, seconds,
-             from + " -> " + std::string(state));
+  const int to = controller_->layers()[static_cast<std::size_t>(l)].findState(state);
+  if (seconds <= 0) return startState(l, to, 0, seconds, {});
+  startState(l, to, 0, seconds, controller_->crossFadeName(l, rt.next >= 0 ? rt.next : rt.state, to));
 }
 
 bool Animator::conditionsHold(const AnimTransition& t) const {
@@ -415,7 +416,7 @@ void Animator::updateLayer(int layerIndex, float dt) {
       rt.state = rt.next;
       rt.time = rt.nextTime;
       rt.next = -1;
-      rt.blendName.clear();
+      rt.blendName = {};
     }
   }
 

@@ -24,6 +24,13 @@
 // false / 0 / an empty info. getBool also reads a trigger (set until a
 // transition consumes it or resetTrigger clears it).
 //
+// Infos. State and transition infos name their state or transition by a view
+// into the controller's own storage (a cross-fade's "From -> To" name is kept
+// by the controller from its first use), so reading them allocates nothing and
+// a kept info stays readable while the controller lives: a controller loaded
+// by name lives for the whole process, one given through setController as long
+// as someone holds it.
+//
 // Poses. Bones are descendants of the animator's object found once by exact
 // name (the first match depth-first, inactive objects included) when the
 // animator first poses; their local rotations (and the hips' local position)
@@ -89,7 +96,7 @@ struct AnimatorBoneMap {
 enum class IkGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
 struct AnimStateInfo {
-  std::string name;  // empty: no state (no controller, or no next state)
+  std::string_view name;  // empty: no state (no controller, or no next state)
   float normalizedTime = 0;  // 1 per pass through the state; a looping state keeps counting
   float length = 0;          // seconds of one pass at speed 1
   bool loop = false;
@@ -97,7 +104,7 @@ struct AnimStateInfo {
 };
 
 struct AnimTransitionInfo {
-  std::string name;  // "From -> To"; empty when not blending
+  std::string_view name;  // "From -> To"; empty when not blending
   float normalizedTime = 0;  // blend progress 0..1
   float duration = 0;        // seconds
   bool isName(std::string_view n) const { return !name.empty() && name == n; }
@@ -173,7 +180,7 @@ class Animator : public Behaviour {
     float nextTime = 0;
     float blendElapsed = 0;  // seconds
     float blendDuration = 0;
-    std::string blendName;
+    std::string_view blendName;  // held by the controller
     float weight = 1;
   };
   struct Bone {
@@ -202,7 +209,7 @@ class Animator : public Behaviour {
   int parameterFor(std::string_view name, AnimParameterType type);
   bool conditionsHold(const AnimTransition& t) const;
   void fire(int layerIndex, const AnimTransition& t);
-  void startState(int layerIndex, int state, float normalizedTime, float blendSeconds, std::string blendName);
+  void startState(int layerIndex, int state, float normalizedTime, float blendSeconds, std::string_view blendName);
   void updateLayer(int layerIndex, float dt);
   void applyPose();
   void solveIK();
@@ -210,7 +217,7 @@ class Animator : public Behaviour {
   void solveLimb(Role upper, Role lower, Role end, IkGoal goal, bool knee);
   Transform* bone(int index) const;
   Transform* role(Role r) const { return bone(roleBone_[r]); }
-  std::string stateName(int layerIndex, int state) const;
+  const std::string& stateName(int layerIndex, int state) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::string boundName_;

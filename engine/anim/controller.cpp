@@ -24,6 +24,18 @@ int AnimatorController::findParameter(std::string_view parameterName) const {
   return it == parameterIndex_.end() ? -1 : it->second;
 }
 
+std::string_view AnimatorController::crossFadeName(int layer, int from, int to) const {
+  // States are counted per layer in the thousands at most: 21 bits each.
+  const std::uint64_t key = (static_cast<std::uint64_t>(layer) << 42) | (static_cast<std::uint64_t>(from) << 21) |
+                            static_cast<std::uint64_t>(to);
+  const auto [it, added] = crossFadeNames_.try_emplace(key);
+  if (added) {
+    const std::vector<AnimState>& states = layers_[static_cast<std::size_t>(layer)].states;
+    it->second = states[static_cast<std::size_t>(from)].name + " -> " + states[static_cast<std::size_t>(to)].name;
+  }
+  return it->second;
+}
+
 void AnimatorController::warnOnce(const std::string& key, std::string_view text) const {
   if (warned_.insert(key).second) logWarning(text);
 }

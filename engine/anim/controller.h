@@ -66,6 +66,7 @@
 // kept and the rest is dropped. A file with syntax errors or no usable layer
 // gives no controller.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -163,6 +164,10 @@ class AnimatorController {
 
   int findParameter(std::string_view parameterName) const;
 
+  // The name "From -> To" of a cross-fade between two states of a layer, built
+  // on its first use and kept (at a fixed address) for the controller's life.
+  std::string_view crossFadeName(int layer, int from, int to) const;
+
   // Logs `text` the first time `key` is reported for this controller (missing
   // bones and parameters are reported by every body that uses the controller).
   void warnOnce(const std::string& key, std::string_view text) const;
@@ -181,6 +186,7 @@ class AnimatorController {
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex_;
   bool usesIK_ = false;
   mutable std::set<std::string> warned_;
+  mutable std::unordered_map<std::uint64_t, std::string> crossFadeNames_;  // by layer, from, to
 
   friend class AnimatorControllerParser;
 };

@@ -45,10 +45,7 @@ void Character::dropBag() {
       int& itemNo;
     };
     for (Slot slot : {Slot{holdItem, isItemHave}, Slot{holdItem2, isItemHave2}}) {
-      if (!slot.item || slot.item->name() != bag) continue;
-      releaseIntoWorld(*slot.item);
-      slot.item = {};
-      slot.itemNo = -1;
+      if (slot.item && slot.item->name() == bag) releaseItem(slot.item, slot.itemNo);
     }
   }
 }

@@ -291,15 +291,13 @@ class Character : public eng::Behaviour {
   // walk step, separation and the animation cache (path_following.cpp), goals,
   // seats and escape points (goals_and_seats.cpp), perception queries
   // (perception.cpp), facing and looking (facing.cpp), small helpers
-  // (character_helpers.cpp) and the frame step that drives the walk for now
-  // (frame_walk_driver.cpp).
+  // (character_helpers.cpp); the per-frame driver runs the walk step.
   //
   // Walk protocol: set `goal`, or `goalNo` with `goal` none, or `goalPos`, plus
   // `goalBias`; calcPath(); clear isGoal and isGoal2; then the walk step sets
   // isGoal (arrived within 0.4 m) or isGoal2 (corners used up short of it).
   // Roster numbers passed in are checked against Main::ch: a number out of
   // range or an empty entry is refused (logged once per kind of miss).
-  void onFrame() override;
   void calcPath();
   // Walk routines: they end only on arrival (or when stopped with the
   // character's other routines).
@@ -529,9 +527,49 @@ class Character : public eng::Behaviour {
   // Scene references of the player's frame already reported missing.
   std::vector<std::string> playerMissing_;
 
-  // pending: carousel riders let off (lead deletes at merge)
-  void getoffNearHuman(eng::SceneObject* parent);
-
+  // The per-frame driver and the steps it hands the frame to
+  // (game/character/character_driver.cpp; the hand-offs not written yet are
+  // stand-ins in game/character/witness_stand_ins.cpp, slow_tick_stand_ins.cpp,
+  // crowd_stand_ins.cpp, game/combat/combat_stand_ins.cpp and
+  // game/body/drag_stand_in.cpp).
+  //
+  // The frame step: timers and needs on the engine's frame time, bodies held
+  // switched off, dead, asleep or limp, then the frame handed to the crowd,
+  // zombie or player update or to the non-player steps below. Only a character
+  // at its own place in the roster (Main::chcc[no]) runs it.
+  void onFrame() override;
+  // `dropPositionY` holds kNoDropHeight unless the carrying or throwing code
+  // wrote the height at which it let the body fall; the landing reads a
+  // written height once and puts kNoDropHeight back, so a body never lifted
+  // takes no fall damage wherever it rests.
+  static constexpr float kNoDropHeight = -10000;
+  bool dropHeightRecorded() const { return dropPositionY != kNoDropHeight; }
+  // Witness reactions: true when a reaction handed the character a new state
+  // and its frame ends there (a pursuit lets the frame go on).
+  bool witnessReactions();
+  // Intruders seen in the girls' toilet or dressing area, once a second.
+  void intrusionCheck();
+  // The slow tick (upkeep, sightings) when timerFast has run out, and the
+  // pressing needs and errands of every frame: true when the frame ends.
+  bool slowTick();
+  bool needErrands();
+  // A character in conversation faces its partner instead of walking: true
+  // while it talks.
+  bool faceTalkPartner();
+  // The town crowd's own frame (kinds 40 and 41).
+  void Mob();
+  // The riders of the rotating ride `ride` get off.
+  void getoffNearHuman(eng::SceneObject* ride);
+  // The zombie update, the player's death: game over and the death screen.
+  void Zombie();
+  void GameOver0();
+  void GameOver2();
+  // Deaths and hits: forward is the push direction, attackpower its strength.
+  void noBloodkill(eng::Vector3 forward, float attackpower, float delay);
+  void getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Vector3 forward, float attackpower,
+                  float damage);
+  // The dragging character lets go of body no2 (-1: none); isDrag unchanged.
+  void dragDisConnect(int no2);
  private:
   void resetAfterActivity();
   void leaveAttachments();
@@ -660,7 +698,7 @@ class Character : public eng::Behaviour {
   float pointTimer = 0;
   float timerFast = 0;
   float timerFast2 = 0;
-  float dropPositionY = 0;
+  float dropPositionY = kNoDropHeight;
 
   // Looks
   int hairNo = 0;

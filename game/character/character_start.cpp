@@ -61,7 +61,7 @@ void Character::onStart() {
   nurse2 = scene.find("/WayPoint/nurse2");
   nurse3 = scene.find("/WayPoint/nurse3");
   nurse4 = scene.find("/WayPoint/nurse4");
-  dropPositionY = 0;
+  dropPositionY = kNoDropHeight;
   bloody = 0;
   eng::SceneObject* manager = scene.find("/Main");
   main = manager ? manager->getComponent<Main>() : nullptr;

@@ -15,19 +15,6 @@ namespace game {
 
 namespace {
 
-void showRenderer(const eng::ObjectRef& object, bool on) {
-  if (auto* renderer = componentAt<eng::Renderer>(object); renderer && renderer->enabled != on) renderer->enabled = on;
-}
-
-void showAnimator(const eng::ObjectRef& object, bool on) {
-  if (auto* animator = componentAt<eng::Animator>(object); animator && animator->enabled() != on)
-    animator->setEnabled(on);
-}
-
-void showObject(const eng::ObjectRef& object, bool on) {
-  if (object && object->activeSelf() != on) object->setActive(on);
-}
-
 void setSkinQuality(const eng::ObjectRef& skin, int bones) {
   const eng::SkinQuality quality = bones == 1 ? eng::SkinQuality::Bone1 : eng::SkinQuality::Bone2;
   if (auto* renderer = componentAt<eng::SkinnedMeshRenderer>(skin); renderer && renderer->quality != quality)
@@ -63,54 +50,54 @@ void Character::LOD() {
   if (sex == 1 && (type == 51 || type == 0)) {
     const bool zombie = type == 51;
     if (isDead) {
-      showAnimator(anim, false);
-      showRenderer(LR, false);
+      setAnimatorEnabled(anim, false);
+      setRendererEnabled(LR, false);
       const bool hidden = zombie ? (distCamera >= 40 || (distCamera > 15 && !isRendere)) : !drawnNear;
       if (hidden) {
-        showRenderer(skinRender, false);
-        showRenderer(myMegane, false);
-        showRenderer(armBand, false);
+        setRendererEnabled(skinRender, false);
+        setRendererEnabled(myMegane, false);
+        setRendererEnabled(armBand, false);
       } else {
-        showRenderer(skinRender, true);
-        showRenderer(myMegane, true);
-        showObject(Baloon, true);
-        if (isArmBand) showRenderer(armBand, true);
+        setRendererEnabled(skinRender, true);
+        setRendererEnabled(myMegane, true);
+        setActiveIfChanged(Baloon, true);
+        if (isArmBand) setRendererEnabled(armBand, true);
         if (!zombie) setSkinQuality(skinRender, 1);
       }
       return;
     }
     if (!zombie && distCamera >= 40 && !farViewAllowed()) {
-      showObject(Baloon, false);
-      showRenderer(LR, false);
-      showAnimator(anim, false);
-      showRenderer(skinRender, false);
-      showRenderer(myMegane, false);
-      showRenderer(armBand, false);
+      setActiveIfChanged(Baloon, false);
+      setRendererEnabled(LR, false);
+      setAnimatorEnabled(anim, false);
+      setRendererEnabled(skinRender, false);
+      setRendererEnabled(myMegane, false);
+      setRendererEnabled(armBand, false);
       useLOD = 3;
       return;
     }
     const bool middle = distCamera >= 15 && !inPool;
-    showRenderer(LR, !middle);
-    showAnimator(anim, true);
-    showRenderer(skinRender, true);
-    if (!middle) showObject(Baloon, true);
-    if (isArmBand) showRenderer(armBand, true);
-    showRenderer(myMegane, true);
+    setRendererEnabled(LR, !middle);
+    setAnimatorEnabled(anim, true);
+    setRendererEnabled(skinRender, true);
+    if (!middle) setActiveIfChanged(Baloon, true);
+    if (isArmBand) setRendererEnabled(armBand, true);
+    setRendererEnabled(myMegane, true);
     setSkinQuality(skinRender, middle ? 1 : 2);
     useLOD = middle ? 2 : 1;
     return;
   }
   if (!isRagDoll && type == 50) {
     if (isDead) {
-      showAnimator(anim, false);
+      setAnimatorEnabled(anim, false);
       if (!drawnNear) {
-        showRenderer(skinRender, false);
+        setRendererEnabled(skinRender, false);
         return;
       }
     } else {
-      showAnimator(anim, true);
+      setAnimatorEnabled(anim, true);
     }
-    showRenderer(skinRender, true);
+    setRendererEnabled(skinRender, true);
     return;
   }
   if (!isRagDoll && !isDead) {
@@ -120,29 +107,29 @@ void Character::LOD() {
     if (!hasHair || !(staff || student || type == 51)) return;
     const bool far = distCamera >= 40 && !farViewAllowed();
     if (far && (staff || student)) {
-      showRenderer(LR, false);
-      showAnimator(anim, false);
-      showRenderer(skinRender, false);
-      showObject(Baloon, false);
-      showRenderer(myHair, false);
-      showRenderer(myHair2, false);
-      showRenderer(myMegane, false);
-      if (student) showRenderer(armBand, false);
+      setRendererEnabled(LR, false);
+      setAnimatorEnabled(anim, false);
+      setRendererEnabled(skinRender, false);
+      setActiveIfChanged(Baloon, false);
+      setRendererEnabled(myHair, false);
+      setRendererEnabled(myHair2, false);
+      setRendererEnabled(myMegane, false);
+      if (student) setRendererEnabled(armBand, false);
       if (staff) setSkinQuality(skinRender, 1);
       useLOD = 3;
       return;
     }
     const bool middle = distCamera >= 10 && (staff || !inPool);
-    showRenderer(LR, !middle);
-    showAnimator(anim, true);
-    showRenderer(skinRender, true);
-    showRenderer(myHair, true);
-    showRenderer(myHair2, true);
-    showRenderer(myMegane, true);
-    if (!middle) showObject(Baloon, true);
+    setRendererEnabled(LR, !middle);
+    setAnimatorEnabled(anim, true);
+    setRendererEnabled(skinRender, true);
+    setRendererEnabled(myHair, true);
+    setRendererEnabled(myHair2, true);
+    setRendererEnabled(myMegane, true);
+    if (!middle) setActiveIfChanged(Baloon, true);
     setSkinQuality(skinRender, middle ? 1 : 2);
     if (staff) return;
-    if (isArmBand) showRenderer(armBand, true);
+    if (isArmBand) setRendererEnabled(armBand, true);
     const int lastLong = student ? 23 : 1 << 30;
     if (middle) {
       if (useLOD != 2 && main) {
@@ -177,14 +164,14 @@ void Character::LOD() {
     return;
   }
   // Ragdolls and the dead.
-  showRenderer(LR, false);
-  showAnimator(anim, false);
+  setRendererEnabled(LR, false);
+  setAnimatorEnabled(anim, false);
   const bool show = drawnNear;
-  showRenderer(skinRender, show);
-  showRenderer(myHair, show);
-  showRenderer(myHair2, show);
-  showRenderer(myMegane, show);
-  if (show) showObject(Baloon, true);
+  setRendererEnabled(skinRender, show);
+  setRendererEnabled(myHair, show);
+  setRendererEnabled(myHair2, show);
+  setRendererEnabled(myMegane, show);
+  if (show) setActiveIfChanged(Baloon, true);
 }
 
 }  // namespace game

@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, 9> kClearedPoseBools = {"Piano", "BlackBo
                                                                "SitDown3", "typing", "Bath", "Sanity"};
 
 template <std::size_t N>
-bool isAny(const std::string& name, const std::array<std::string_view, N>& names) {
+bool isAny(std::string_view name, const std::array<std::string_view, N>& names) {
   return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
 }
 

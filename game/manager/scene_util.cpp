@@ -1,6 +1,8 @@
 #include "game/manager/scene_util.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/app/engine.h"
@@ -25,6 +27,19 @@ eng::SceneObject* findRequired(std::string_view path) {
   eng::SceneObject* o = eng::currentScene().find(path);
   if (!o) eng::logWarning("missing scene object: " + std::string(path));
   return o;
+}
+
+void setRendererEnabled(const eng::ObjectRef& object, bool on) {
+  if (auto* renderer = componentAt<eng::Renderer>(object); renderer && renderer->enabled != on) renderer->enabled = on;
+}
+
+void setAnimatorEnabled(const eng::ObjectRef& object, bool on) {
+  if (auto* animator = componentAt<eng::Animator>(object); animator && animator->enabled() != on)
+    animator->setEnabled(on);
+}
+
+void setActiveIfChanged(const eng::ObjectRef& object, bool on) {
+  if (object && object->activeSelf() != on) object->setActive(on);
 }
 
 }  // namespace game

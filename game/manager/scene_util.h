@@ -25,6 +25,13 @@ eng::SceneObject* instantiateNamed(std::string_view templatePath, const eng::Vec
 // The active object at a path, or nullptr with the log line "missing scene object: PATH".
 eng::SceneObject* findRequired(std::string_view path);
 
+// Switches of a part held as an object: its renderer, its animator, the
+// object's own active flag. Each writes only on a change and does nothing
+// for a missing object or component.
+void setRendererEnabled(const eng::ObjectRef& object, bool on);
+void setAnimatorEnabled(const eng::ObjectRef& object, bool on);
+void setActiveIfChanged(const eng::ObjectRef& object, bool on);
+
 // The first (or the index-th) component of type T on the object, or nullptr.
 // The first is found without building a list.
 template <class T, class O>

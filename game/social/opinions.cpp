@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/core/format.h"
@@ -67,7 +68,7 @@ void Character::sendEval0(int no2, float value) {
   LookAtNow(no2);
   eng::SceneObject* animated = anim.get();
   auto* animator = animated ? animated->getComponent<eng::Animator>() : nullptr;
-  const std::string current = animator ? animator->getCurrentState(0).name : std::string();
+  const std::string_view current = animator ? animator->getCurrentState(0).name : std::string_view();
   if (value > 0 && current != "Joy") {
     isSitdown = false;
     emotion += value;

@@ -68,7 +68,14 @@ void Character::showTalkText(const std::string& text) {
     return;
   }
   setActiveIfDifferent(Fukidasi, true);
-  if (mesh) mesh->text = Main::TL(text);
+  // Lines repeated every frame (a drowning cry, a snore) reuse the text's
+  // storage; only a translation builds a new text.
+  if (mesh) {
+    if (Main::Spanish)
+      mesh->text = Main::TL(text);
+    else
+      mesh->text = text;
+  }
   setRendererOn(FukidasiImage, true);
   ballonTalkTimer = no == playerNo ? kPlayerTalkSeconds : kTalkSeconds;
 }

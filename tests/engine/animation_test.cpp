@@ -236,6 +236,30 @@ TEST_F(AnimationTest, CrossFadeWithZeroSecondsSetsTheStateAtOnce) {
   EXPECT_TRUE(body.animator->getCurrentState(0).loop);
 }
 
+// Infos are read every frame and kept by their readers: their names must
+// outlive the state changes and the body that gave them.
+TEST_F(AnimationTest, KeptInfosStillReadTheirNamesAfterTheBodyMovesOnOrGoes) {
+  auto body = std::make_unique<FixtureBody>(scene(), "fixture_body");
+  engine().frame();
+  body->animator->crossFade("Dance", 0);
+  body->animator->crossFade("idle", 0.25f);
+  const eng::AnimStateInfo dancing = body->animator->getCurrentState(0);
+  const eng::AnimTransitionInfo blending = body->animator->getTransitionInfo(0);
+  runSeconds(0.5f);
+  body->animator->crossFade("Walk", 0.25f);
+  body->animator->crossFade("Dance", 0.25f);
+  runSeconds(0.5f);
+  body->animator->crossFade("idle", 0.25f);
+  EXPECT_EQ(body->animator->getTransitionInfo(0).name.data(), blending.name.data())
+      << "one cross-fade name is kept once, not built per blend";
+  scene().destroy(body->root);
+  body.reset();
+  engine().frame();
+  engine().frame();
+  EXPECT_EQ(dancing.name, "Dance");
+  EXPECT_EQ(blending.name, "Dance -> idle");
+}
+
 TEST_F(AnimationTest, AnyStateTransitionsLeaveEveryState) {
   for (const char* start : {"idle", "Walk", "SitDown", "Fly", "Dance", "Kick"}) {
     SCOPED_TRACE(start);

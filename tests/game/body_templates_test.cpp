@@ -818,7 +818,7 @@ class DrivenBodyTest : public BodyTemplatesTest {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       engine_->frame();
       farthest = std::max(farthest, Vector3::distance(start, t.position()));
-      if (statesSeen) statesSeen->push_back(model.getComponent<Animator>()->getCurrentState(layer).name);
+      if (statesSeen) statesSeen->emplace_back(model.getComponent<Animator>()->getCurrentState(layer).name);
     }
     return farthest;
   }

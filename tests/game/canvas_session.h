@@ -44,6 +44,9 @@ inline void bindCharacterParts(game::Character& c) {
   c.StatusTextOutline = part("characterUI/StatusTextOutline");
   if (eng::SceneObject* fukidasi = c.Fukidasi.get()) fukidasi->setActive(false);
   c.playerHead = body.findDeepExact("Head");
+  // Without a model there is no hip bone; the carrier stands for it, or the
+  // frame step would bind the body's rig anew every frame.
+  if (!c.playerHipmaster) c.playerHipmaster = &body;
   c.anim = &body;
   c.reputation.assign(70, 0.0f);
 }

@@ -133,6 +133,7 @@ TEST(HeadLookAt, TheWeightFadesInAndTheTargetIsSampledEveryFiveSeconds) {
   GameRun run;
   Character* c = walkers::place(run, 10, walkers::kField);
   ASSERT_TRUE(c && c->playerHead);
+  walkers::cameraNear(*c);
   auto* look = c->mecanim->addComponent<game::LookAt>();
   look->head = c->playerHead;
   run.runFrames(1);

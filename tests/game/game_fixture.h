@@ -78,6 +78,7 @@ inline void resetGameStatics() {
   Main::startStudy.fill(false);
   Main::footStep = 0;
   Main::axis = 0;
+  Main::humanKillerCount = 0;
 }
 
 // A fresh data folder for the running test, its navigation cache linked to

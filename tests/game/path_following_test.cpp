@@ -64,12 +64,15 @@ TEST(PathFollowing, APursuerSteersStraightAtAStandingPlayerButNotAtAJumpingOne) 
     c->isGoal = false;
     c->isGoal2 = false;
     c->timer = 5;  // no re-plan during the check
+    c->power = 50;
     run.runSeconds(0.5);
     EXPECT_LT(c->getDistance(2), 1.5f) << (jumping ? "jumping" : "standing");
+    // Resting, the frame step gives back 0.1 a second.
+    const float rested = 50 + 0.1f * 0.5f;
     if (jumping)
-      EXPECT_LT(c->power, 100.0f);
+      EXPECT_LT(c->power, rested - 0.02f);
     else
-      EXPECT_EQ(c->power, 100.0f);
+      EXPECT_NEAR(c->power, rested, 1e-3f);
   }
 }
 
@@ -100,13 +103,19 @@ TEST_P(CornerLevel, ACornerOnAStairBelowCountsAsLevelWithinOneAndAHalfMetres) {
 
 INSTANTIATE_TEST_SUITE_P(PathFollowing, CornerLevel, testing::Values(LevelCase{1.4f, true}, LevelCase{1.6f, false}));
 
+// Measured against a twin standing still in the same state, whose needs the
+// frame step moves the same way.
 TEST(PathFollowing, TenSecondsOfWalkingAtSpeedOneCostPowerAndHungerExceptAfterSchool) {
   for (const int state : {static_cast<int>(Character::st::freetime), static_cast<int>(Character::st::afterSchool)}) {
     GameRun run;
     ASSERT_TRUE(run.loaded());
     Character* c = walkers::place(run, 10, walkers::kField);
-    ASSERT_NE(c, nullptr);
-    c->state = state;
+    Character* twin = walkers::place(run, 11, walkers::kField + eng::Vector3(-3, 0, 0));
+    ASSERT_TRUE(c && twin);
+    for (Character* each : {c, twin}) {
+      each->state = state;
+      each->power = 50;
+    }
     c->speed = 1;
     c->goalPos = walkers::kField + eng::Vector3(0, 0, 30);
     c->calcPath();
@@ -115,8 +124,8 @@ TEST(PathFollowing, TenSecondsOfWalkingAtSpeedOneCostPowerAndHungerExceptAfterSc
     run.runSeconds(10);
     ASSERT_FALSE(c->isGoal || c->isGoal2);
     const bool costs = state != static_cast<int>(Character::st::afterSchool);
-    EXPECT_NEAR(c->power, costs ? 100 - 1.5f : 100, 0.02f);
-    EXPECT_NEAR(c->hungry, costs ? 0.6f : 0, 0.01f);
+    EXPECT_NEAR(c->power - twin->power, costs ? -1.5f : 0, 0.02f);
+    EXPECT_NEAR(c->hungry - twin->hungry, costs ? 0.6f : 0, 0.01f);
   }
 }
 
@@ -191,6 +200,8 @@ TEST(PathFollowing, TheAnimationCacheHoldsASeatedWalkerUntilItStandsUp) {
   ASSERT_TRUE(run.loaded());
   game::Character* c = walkers::place(run, 10, walkers::kField);
   ASSERT_NE(c, nullptr);
+  walkers::cameraNear(*c);
+  run.runFrames(2);
   auto* animator = c->anim->getComponent<eng::Animator>();
   animator->setBool("SitDown", true);
   animator->play("SitDown", 0);

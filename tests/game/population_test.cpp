@@ -153,8 +153,11 @@ TEST(Population, RosterTablesNamesAndFixedLooks) {
 TEST(Population, FirstActivitiesAndTalkDelaysAfterThePopulation) {
   Populated p;
   p.run.runFrames(1);
+  // The delays as given, before the frame step counted that frame off.
+  const float frame = p.run.engine().time().deltaTime;
   for (int r = 0; r < 71; ++r) {
     const Character* c = p.run.character(r);
+    const float given = c->timer2 + frame;
     int expected = -1;
     if (r == 59 || r == 60 || r == 66) expected = static_cast<int>(Character::st::cafeMaid);
     if (r == 68) expected = static_cast<int>(Character::st::clothes);
@@ -163,13 +166,13 @@ TEST(Population, FirstActivitiesAndTalkDelaysAfterThePopulation) {
     EXPECT_EQ(c->state, expected) << r;
     const int kind = kindOf(r);
     if (r <= 3) {
-      EXPECT_EQ(c->timer2, 0) << r;
+      EXPECT_NEAR(given, 0, 1e-5f) << r;
     } else if (kind >= 1 && kind <= 5) {
-      EXPECT_GE(c->timer2, 30) << r;
-      EXPECT_LE(c->timer2, 87) << r;
+      EXPECT_GE(given, 30) << r;
+      EXPECT_LE(given, 87) << r;
     } else {
-      EXPECT_GE(c->timer2, 10) << r;
-      EXPECT_LE(c->timer2, 29) << r;
+      EXPECT_GE(given, 10) << r;
+      EXPECT_LE(given, 29) << r;
     }
   }
 }

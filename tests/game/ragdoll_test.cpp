@@ -42,6 +42,7 @@ eng::Transform* pelvis(const Character& c) { return c.mecanim ? c.mecanim->trans
 
 TEST(Ragdoll, LimpBodyStaysLimp) {
   game_test::GameRun run;
+  body_checks::bindOnlyByHand(run);
   Character* c = run.placeCharacter(5, "Tavinel/npc", {-16, 0, -125}, "Tavinel/f02_h_noRag", 0, 0, 0);
   ASSERT_NE(c, nullptr);
   c->gameObject().transform().setRotation(eng::Quaternion::euler(0, 40, 0));

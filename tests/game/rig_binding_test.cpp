@@ -64,6 +64,7 @@ const BindRow kRows[] = {
 TEST(RigBinding, BindsEachLayoutByItsNames) {
   game_test::GameRun run;
   ASSERT_TRUE(run.loaded());
+  body_checks::bindOnlyByHand(run);
   int no = 5;
   for (const BindRow& row : kRows) {
     SCOPED_TRACE(row.what);
@@ -200,6 +201,7 @@ TEST(RigBinding, ArmBandByClub) {
 
 TEST(RigBinding, MissingNamesAreNamedAndBindingGoesOn) {
   game_test::GameRun run;
+  body_checks::bindOnlyByHand(run);
   Character* c = run.placeCharacter(5, "Tavinel/npc", {-16, 0, -125}, "Tavinel/f02_h_noRag", 0, 0, 0);
   ASSERT_NE(c, nullptr);
   // The placed body's own parts: the start-up's students are "npc"s too.

@@ -285,7 +285,7 @@ TEST(StartUp, IsAnimeAsksTheMenuCharactersBaseLayer) {
   main->cc = run.character(2);
   auto* animator = main->cc->anim ? main->cc->anim->getComponent<eng::Animator>() : nullptr;
   ASSERT_NE(animator, nullptr);
-  const std::string current = animator->getCurrentState(0).name;
+  const std::string current(animator->getCurrentState(0).name);
   ASSERT_FALSE(current.empty());
   EXPECT_TRUE(main->isAnime(current));
   EXPECT_FALSE(main->isAnime(current + "x"));

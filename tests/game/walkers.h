@@ -4,8 +4,10 @@
 // three characters it created) has run, each placed character has taken its
 // own first step and its body is bound as the per-frame driver binds an
 // unbound one. Then the tests' common state: standing (isGoal), speed 0, the
-// navigation agent off (the walk switches it on around its queries). The
-// player is the one the start-up created, moved. Open ground: the soccer field.
+// navigation agent off (the walk switches it on around its queries). Play has
+// begun as a click on the top menu leaves it (the menu gone, the world ready),
+// since characters walk only then. The player is the one the start-up created,
+// moved. Open ground: the soccer field.
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -18,9 +20,11 @@ namespace walkers {
 
 inline const eng::Vector3 kField{-16, 0, -125};
 
-// The first frame of the loaded school, unless it has run.
+// The first frame of the loaded school, unless it has run, and play begun.
 inline void startUp(game_test::GameRun& run) {
   if (run.engine().time().frameCount == 0) run.runFrames(1);
+  game::Main::isTopMenu = false;
+  if (game::Main* manager = run.main()) manager->loadComplete3 = true;
 }
 
 // A character at `at` facing +z, standing (isGoal), with speed 0.
@@ -40,6 +44,13 @@ inline game::Character* place(game_test::GameRun& run, int no, const eng::Vector
   c->isGoal = true;
   c->speed = 0;
   return c;
+}
+
+// The main camera a few metres behind `c`: its body counts as near, so level
+// of detail keeps it animated (far bodies stand still).
+inline void cameraNear(const game::Character& c) {
+  if (eng::SceneObject* camera = c.cameraTransform.get())
+    camera->transform().setPosition(c.transform().position() + eng::Vector3(0, 1.5f, -4));
 }
 
 }  // namespace walkers
