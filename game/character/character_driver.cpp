@@ -368,7 +368,9 @@ void Character::onFrame() {
 
   if ((!isPlayer || Main::Auto) && !freeze && !sleep && !isBus) {
     agentOff(*this);
-    if (decisionTick()) return;
+    countDown(timer5, dt);
+    // A tick that sends the character home ends its frame here.
+    if (timer5 < 0 && !decisionTick()) return;
   }
 
   countDown(timer, dt);
