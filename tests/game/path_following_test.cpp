@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
@@ -52,10 +53,13 @@ TEST(PathFollowing, APursuerSteersStraightAtAStandingPlayerButNotAtAJumpingOne) 
   for (const bool jumping : {false, true}) {
     GameRun run;
     ASSERT_TRUE(run.loaded());
-    Character* player = walkers::place(run, 2, walkers::kField + eng::Vector3(0, 0, 1.8f));
+    // In flight the player hovers 0.4 m up, the stick just off centre so that
+    // it flies level (with the stick idle its own frame lands it).
+    Character* player = walkers::place(run, 2, walkers::kField + eng::Vector3(0, jumping ? 0.4f : 0.0f, 1.8f));
     Character* c = walkers::place(run, 10, walkers::kField);
     ASSERT_TRUE(player && c);
     player->isJump = jumping;
+    if (jumping) eng::input().setAxis("Horizontal", 0.05f);
     c->state = static_cast<int>(Character::st::gotoCapture);
     c->speed = 1;
     c->goalNo = 2;

@@ -141,6 +141,10 @@ TEST(Perception, TheCarriedBodyIsNeverFoundAndACachedTeacherIsReturnedAsItIs) {
   f.others[0]->isDead = true;
   player->isDakko = 11;
   f.frame();
+  // The player's frame holds a carried body at its hands: this one is held
+  // right in front of the searcher.
+  f.put(0, {0, 0, 1});
+  f.run.engine().service<eng::PhysicsWorld>()->syncTransforms();
   EXPECT_EQ(f.searcher->GetNearest0(6), -1);
   EXPECT_EQ(f.searcher->GetNearest0(7), -1);
   player->isDakko = -1;
