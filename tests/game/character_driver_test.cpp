@@ -260,7 +260,13 @@ TEST(CharacterDriver, CrouchingInWaterDrownsInTwentySeconds) {
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->fukidasi);
     Main::English = row.english;
-    run.main()->isZombie = row.zombieMode;
+    // Zombie mode lasts while a living zombie is near the player, whose own
+    // frame looks for one every 0.3 s.
+    if (row.zombieMode) {
+      const Character* player = run.character(kPlayer);
+      ASSERT_NE(player, nullptr);
+      ASSERT_NE(walkers::place(run, 60, player->transform().position() + eng::Vector3(5, 0, 0), 50), nullptr);
+    }
     c->inWater = true;
     c->isCrouch = true;
     c->showTalkText("Splash!");
@@ -287,6 +293,7 @@ TEST(CharacterDriver, CrouchingInWaterDrownsInTwentySeconds) {
     EXPECT_NEAR(help, 18, 0.2);
     EXPECT_NEAR(died, 20, 0.2);
     EXPECT_EQ(c->o2, 0);
+    EXPECT_EQ(run.main()->isZombie, row.zombieMode);
     EXPECT_EQ(Main::humanKillerCount, row.killsAdded);
     EXPECT_EQ(Main::isGameOver, row.no == kPlayer);
   }
