@@ -257,6 +257,9 @@ TEST(FreeTimeRoutine, StudentsChangeIntoUniformAtTheirLockers) {
   walkers::startUp(run);
   Main::English = true;
   Main::speed4 = 4;
+  // Noon, between lessons: before 08:00 the decision tick dresses an idle
+  // student in uniform on the spot, and in a lesson it sends it to class.
+  run.main()->datetime = 43200;
   struct Row {
     int no, sex;
     const char* locker;
