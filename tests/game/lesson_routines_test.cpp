@@ -127,6 +127,9 @@ TEST(LessonRoutines, StudentsSitWithTheirBagsGreetTheTeacherAndFinish) {
   }
   chairOf(*taken)->reserveNo = 9;
   chairOf(*staleClaim)->reserveNo = 30;
+  // Watched from the classroom: far from the camera, bodies are not animated
+  // and the greeting's stand-up is over on the frame it begins.
+  walkers::cameraNear(*k.student(8));
   std::vector<std::string> bags;
   for (Character* s : k.students) bags.push_back(s->holdItem2->name());
 
