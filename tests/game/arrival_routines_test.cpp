@@ -251,6 +251,8 @@ TEST(ArrivalRoutines, ABagLostInTheEveningCallsTheOnlookersWithinTenMetres) {
   Character* turnedAway = k.student(11);
   for (Character* s : {k.student(8), k.student(9), farAway, turnedAway}) s->LookAtNow(loser->no);
   turnedAway->transform().setRotation(eng::Quaternion::euler(0, 180, 0) * turnedAway->transform().rotation());
+  // Watched from the classroom: floating texts show only near the camera.
+  walkers::cameraNear(*loser);
   run.runFrames(1);
   const float startEmotion = loser->emotion;
 
