@@ -7,48 +7,35 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
-#include "engine/ui/text.h"
-#include "game/manager/scene_util.h"
-#include "game_fixture.h"
+#include "whole_cast.h"
 
 namespace {
 
 using game::Character;
 using game::CharacterType;
 using game::Main;
-using game_test::GameRun;
 using st = Character::st;
 
 int phase(st s) { return static_cast<int>(s); }
 
-class DayPhases : public ::testing::Test {
+class DayPhases : public game_test::WholeCast {
  protected:
   void SetUp() override {
-    run.startUp();
-    m = run.main();
-    ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    ASSERT_TRUE(run.runUntil([&] { return m->loadComplete3; }, 3));
+    WholeCast::SetUp();
+    if (HasFatalFailure()) return;
     // The morning has been handed out; the tests call the phases themselves.
     run.runFrames(1);
     ASSERT_TRUE(run.log.contains("main Goto School"));
-    Main::English = true;
   }
   std::string balloon(const Character& c) {
     auto* mesh = c.fukidasi ? c.fukidasi->getComponent<eng::TextMesh>() : nullptr;
     return mesh ? mesh->text : "<no balloon>";
-  }
-  int rosterOfKind(CharacterType kind) {
-    for (int no = 0; no < static_cast<int>(Main::chcc.size()); ++no)
-      if (Character* c = Main::rosterCharacter(no); c && c->isKind(kind)) return no;
-    return -1;
   }
   void putAtDesk(Character& c) {
     eng::SceneObject* desk = m->getMyDesk(c.no);
     ASSERT_NE(desk, nullptr);
     c.transform().setPosition(desk->transform().position() + eng::Vector3{0.5f, 0, 0});
   }
-  GameRun run;
-  Main* m = nullptr;
 };
 
 TEST_F(DayPhases, ALessonSeatsEveryoneButTheSpecialClass) {
@@ -58,8 +45,7 @@ TEST_F(DayPhases, ALessonSeatsEveryoneButTheSpecialClass) {
   EXPECT_EQ(m->state, phase(st::gotoClassRoom));
   EXPECT_EQ(run.log.count("main Goto Class"), 1);
   // "Class#N: next is ..."
-  Character* player = run.character(m->playerNo);
-  const std::string message = game::componentAt<eng::Text>(player->gameMessage)->text;
+  const std::string message = playerMessage();
   ASSERT_TRUE(message.starts_with("Class#")) << message;
   const int special = message[6] - '0';
   int seated = 0;

@@ -4,42 +4,18 @@
 
 #include <string>
 
-#include "engine/ui/text.h"
-#include "game/manager/scene_util.h"
-#include "game_fixture.h"
+#include "whole_cast.h"
 
 namespace {
 
 using game::Character;
 using game::CharacterType;
 using game::Main;
-using game_test::GameRun;
 using st = Character::st;
 
 int phase(st s) { return static_cast<int>(s); }
 
-class SchoolEvents : public ::testing::Test {
- protected:
-  void SetUp() override {
-    run.startUp();
-    m = run.main();
-    ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    ASSERT_TRUE(run.runUntil([&] { return m->loadComplete3; }, 3));
-    Main::English = true;
-  }
-  std::string playerMessage() {
-    Character* player = run.character(m->playerNo);
-    auto* text = player ? game::componentAt<eng::Text>(player->gameMessage) : nullptr;
-    return text ? text->text : "<no message line>";
-  }
-  int rosterOfKind(CharacterType kind) {
-    for (int no = 0; no < static_cast<int>(Main::chcc.size()); ++no)
-      if (Character* c = Main::rosterCharacter(no); c && c->isKind(kind)) return no;
-    return -1;
-  }
-  GameRun run;
-  Main* m = nullptr;
-};
+using SchoolEvents = game_test::WholeCast;
 
 TEST_F(SchoolEvents, TheTeaCeremonyNumbersItsRowAndTheShrineMaidenLeads) {
   constexpr int kClass3 = 2;  // roster 16-23, homeroom teacher 50
