@@ -152,7 +152,10 @@ TEST(Population, RosterTablesNamesAndFixedLooks) {
 
 TEST(Population, FirstActivitiesAndTalkDelaysAfterThePopulation) {
   Populated p;
+  // The characters' own first step, without the manager's morning hand-out in the same frame.
+  p.run.main()->setEnabled(false);
   p.run.runFrames(1);
+  p.run.main()->setEnabled(true);
   for (int r = 0; r < 71; ++r) {
     const Character* c = p.run.character(r);
     int expected = -1;
