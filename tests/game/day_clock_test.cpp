@@ -396,4 +396,42 @@ TEST_F(DayClock, TheClockStandsStillInTheMenusAndWhileSpawning) {
   EXPECT_GT(m->datetime, 26000);
 }
 
+TEST_F(DayClock, TheOnceASecondTickStreetLightsAndWeatherTimer) {
+  // The frame rate line, once a real second.
+  auto* fps = game::componentAt<eng::Text>(m->fpsText);
+  ASSERT_NE(fps, nullptr);
+  m->env1.fpsMode = 1;
+  setClock(0, 26000, 1, st::gotoSchool);
+  run.runFrames(130);
+  EXPECT_EQ(fps->text, "60.0fps");
+
+  // Street lights from 18:00 to 06:00.
+  m->env1.quality = 1;
+  for (const auto& [clock, lit] : {std::pair{64800.0f, true}, std::pair{50000.0f, false}, std::pair{21500.0f, true},
+                                   std::pair{21600.0f, false}}) {
+    setClock(0, clock, 0, st::afterSchool);
+    m->timeSchedule = clock >= 64800 ? 10 : clock >= 50000 ? 7 : 0;
+    run.runFrames(1);
+    EXPECT_EQ(m->LightFlag, lit) << clock;
+  }
+
+  // The weather timer runs out even while paused: rain then lasts 20-60 s,
+  // dry weather 120-300 s or 2400-4800 s.
+  Main::pause = true;
+  m->whether = 0;
+  m->weatherTimer = 0;
+  run.runFrames(1);
+  EXPECT_GE(m->weatherTimer, 20);
+  EXPECT_LE(m->weatherTimer, 60);
+  const float left = m->weatherTimer;
+  run.runFrames(6);
+  EXPECT_NEAR(m->weatherTimer, left - 6 * kFrame, 1e-4f);
+  m->whether = 1;
+  m->weatherTimer = -0.01f;
+  run.runFrames(1);
+  const float dry = m->weatherTimer;
+  EXPECT_TRUE((dry >= 120 && dry <= 300) || (dry >= 2400 && dry <= 4800)) << dry;
+  Main::pause = false;
+}
+
 }  // namespace
