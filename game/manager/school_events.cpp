@@ -40,6 +40,14 @@ void messageToPlayer(const Main& m, const std::string& text) {
   if (Character* player = Main::rosterCharacter(m.playerNo)) player->showMessage(text);
 }
 
+// An event instead of a lesson: announced to the player, with the chime.
+void startSchoolEvent(Main& m, const std::string& message, st event) {
+  messageToPlayer(m, message);
+  Main::startStudy.fill(false);
+  m.playSound(m.se);
+  m.state = static_cast<int>(event);
+}
+
 }  // namespace
 
 void Main::TaikuClass(int classNo, int taikuNo) {
@@ -77,10 +85,7 @@ void Main::TaikuClass(int classNo, int taikuNo) {
 
 void Main::AllSchoolMeetings() {
   if (state == static_cast<int>(st::allSchoolMeetings)) return;
-  messageToPlayer(*this, English ? "All School Meetings" : "从现在开始举行全校集会");
-  startStudy.fill(false);
-  playSound(se);
-  state = static_cast<int>(st::allSchoolMeetings);
+  startSchoolEvent(*this, English ? "All School Meetings" : "从现在开始举行全校集会", st::allSchoolMeetings);
   // The shop stays open during the assembly.
   forEachCharacter([](Character& c, int) {
     if (!followsSchoolDay(c) || c.type == static_cast<int>(CharacterType::clerk)) return;
@@ -91,10 +96,7 @@ void Main::AllSchoolMeetings() {
 
 void Main::physicalMeasure() {
   if (state == static_cast<int>(st::physicalMeasure)) return;
-  messageToPlayer(*this, English ? "Physical measurement" : "物理测量");
-  startStudy.fill(false);
-  playSound(se);
-  state = static_cast<int>(st::physicalMeasure);
+  startSchoolEvent(*this, English ? "Physical measurement" : "物理测量", st::physicalMeasure);
   // The girls are measured, the nurse measures them.
   forEachCharacter([](Character& c, int) {
     const bool girl = c.type == static_cast<int>(CharacterType::student) && c.sex != 1;
