@@ -235,10 +235,6 @@ class Main : public eng::Behaviour {
   float safeTimer = 0;
 
 
-  // pending: the day clock's texts (lead deletes at merge)
-  std::string getDatetime();
-  static std::string numberName(int num);
-
   // Stick and button reads: the on-screen sticks and pads merged with the gamepad (game/ui/input_reads.cpp)
   // Sticks read -1..1. The left stick's touch value wins per component when
   // it is non-zero; the right stick and the third axis read the gamepad only.
@@ -298,6 +294,42 @@ class Main : public eng::Behaviour {
   float snowAmount = 0;  // the snow cover last given to setSnow
   std::vector<std::string> weatherMissing;  // what kept a weather effect away, each logged once
   bool statusTextMissingLogged = false;
+  // The day: the manager's frame step, the game clock and its hourly events, the weekday and
+  // weekend phase ladders with their phase functions, and the school events
+  // (game/manager/main_frame.cpp, day_clock.cpp, phase_ladder.cpp, weekday_ladder.cpp, weekday_phases.cpp,
+  // weekend_ladder.cpp, school_events.cpp)
+  void onFrame() override;
+  // The clock text "hh:mm". Each call first rolls a clock past midnight over to the next day
+  // (saving the settings), runs the hourly events once per new hour and sets the sun, the sky
+  // and the clock hands.
+  std::string getDatetime();
+  // 1st, 2nd, 3rd, every other number with "th" (11th, 12th, 21th and 22th too).
+  static std::string numberName(int num);
+  // One step of the school-day ladder after the clock has advanced.
+  void weekdayLadderStep();
+  // One step of the weekend ladder, before the clock advances.
+  void weekendLadderStep();
+  void GotoSchool();
+  void GotoClassRoom();
+  void FreeTime();
+  void lunchTime();
+  void CleanSchool();
+  void ClubTime();
+  void AfterSchool();
+  void AfterSchool2();
+  // Once a real second: from 20:00 to 07:00 idle characters go home.
+  void checkAfterSchool();
+  void NextDay();
+  void holiday();
+  // Class classNo + 1 (classNo 0-5) gets special lesson taikuNo (1-9 clubs, 10 tea ceremony).
+  void TaikuClass(int classNo, int taikuNo);
+  void AllSchoolMeetings();
+  void physicalMeasure();
+  // Class 1-6 of a roster number; 7 for the lecturer.
+  int getMyClassNo(int no);
+  // Sends roster number no to the activity of the school-wide phase.
+  void setMyState(int no);
+  int goalKeeperNo = -1;  // the soccer goalkeeper's roster number, -1 none
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;

@@ -152,9 +152,12 @@ TEST(Population, RosterTablesNamesAndFixedLooks) {
 
 TEST(Population, FirstActivitiesAndTalkDelaysAfterThePopulation) {
   Populated p;
+  // The characters' own first step, without the manager's morning hand-out in the same frame.
+  p.run.main()->setEnabled(false);
   p.run.runFrames(1);
   // The delays as given, before the frame step counted that frame off.
   const float frame = p.run.engine().time().deltaTime;
+  p.run.main()->setEnabled(true);
   for (int r = 0; r < 71; ++r) {
     const Character* c = p.run.character(r);
     const float given = c->timer2 + frame;

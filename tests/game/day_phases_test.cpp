@@ -1,0 +1,239 @@
+// The phase functions of the school day handing the whole cast of a new game
+// without zombies its activities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
+#include "whole_cast.h"
+
+namespace {
+
+using game::Character;
+using game::CharacterType;
+using game::Main;
+using st = Character::st;
+
+int phase(st s) { return static_cast<int>(s); }
+
+class DayPhases : public game_test::WholeCast {
+ protected:
+  void SetUp() override {
+    WholeCast::SetUp();
+    if (HasFatalFailure()) return;
+    // The morning has been handed out; the tests call the phases themselves.
+    run.runFrames(1);
+    ASSERT_TRUE(run.log.contains("main Goto School"));
+  }
+  std::string balloon(const Character& c) {
+    auto* mesh = c.fukidasi ? c.fukidasi->getComponent<eng::TextMesh>() : nullptr;
+    return mesh ? mesh->text : "<no balloon>";
+  }
+  void putAtDesk(Character& c) {
+    eng::SceneObject* desk = m->getMyDesk(c.no);
+    ASSERT_NE(desk, nullptr);
+    c.transform().setPosition(desk->transform().position() + eng::Vector3{0.5f, 0, 0});
+  }
+};
+
+TEST_F(DayPhases, ALessonSeatsEveryoneButTheSpecialClass) {
+  m->state = phase(st::finStudy);
+  m->timeSchedule = 2;
+  m->GotoClassRoom();
+  EXPECT_EQ(m->state, phase(st::gotoClassRoom));
+  EXPECT_EQ(run.log.count("main Goto Class"), 1);
+  // "Class#N: next is ..."
+  const std::string message = playerMessage();
+  ASSERT_TRUE(message.starts_with("Class#")) << message;
+  const int special = message[6] - '0';
+  int seated = 0;
+  for (int no = 0; no < static_cast<int>(Main::chcc.size()); ++no) {
+    Character* c = Main::rosterCharacter(no);
+    if (!c || no == m->playerNo) continue;
+    if (c->isKind(CharacterType::badGirl) || c->isKind(CharacterType::badBoy)) {
+      EXPECT_EQ(c->state, phase(st::bad)) << no;
+      continue;
+    }
+    if (c->type >= 40) {
+      EXPECT_NE(c->state, phase(st::gotoClassRoom)) << no;
+      continue;
+    }
+    const bool specialClass = (c->type == 0 || c->type == 1) && m->getMyClassNo(no) == special;
+    if (specialClass) {
+      EXPECT_NE(c->state, phase(st::gotoClassRoom)) << no;
+      EXPECT_NE(c->taikuNo, 0) << no;
+    } else {
+      EXPECT_EQ(c->state, phase(st::gotoClassRoom)) << no;
+      EXPECT_EQ(c->goal.get(), m->getMyDesk(no)) << no;
+      EXPECT_EQ(c->taikuNo, 0) << no;
+      ++seated;
+    }
+  }
+  EXPECT_GT(seated, 40);
+
+  // The guard: a lesson already on sends nobody again.
+  run.character(5)->state = phase(st::freetime);
+  m->GotoClassRoom();
+  EXPECT_EQ(run.character(5)->state, phase(st::freetime));
+  EXPECT_EQ(run.log.count("main Goto Class"), 1);
+}
+
+TEST_F(DayPhases, TheBreakEndsLessonsAndRewardsThePlayerAtItsDesk) {
+  Character* player = run.character(m->playerNo);
+  Character* pupil = run.character(9);
+  Character* special = run.character(20);
+  Character* leader = run.character(62);
+  Character* teacher = run.character(48);
+  m->state = phase(st::gotoClassRoom);
+  pupil->newGoal0(phase(st::gotoClassRoom), m->getMyDesk(9));
+  special->taikuNo = 4;
+  special->newGoal0(phase(st::gotoLocker), nullptr);
+  leader->taikuNo = 10;
+  teacher->newGoal0(phase(st::cafe), nullptr);
+  putAtDesk(*player);
+  const float inteli = player->inteli;
+
+  m->FreeTime();
+  EXPECT_EQ(m->state, phase(st::finStudy));
+  EXPECT_TRUE(run.log.contains("main FreeTime"));
+  EXPECT_EQ(pupil->state, phase(st::freetime)) << "the lesson's end leads on to free time";
+  EXPECT_EQ(special->taikuNo, 0);
+  EXPECT_EQ(special->state, phase(st::freetime));
+  EXPECT_EQ(leader->taikuNo, 0);
+  EXPECT_EQ(leader->state, phase(st::freetime));
+  EXPECT_EQ(teacher->state, phase(st::cafe)) << "outside a lesson everyone keeps its activity";
+  EXPECT_EQ(player->inteli, inteli + 5);
+  EXPECT_EQ(m->mis1.locked[1], 1);
+
+  // Away from its desk at the next break the player learns nothing.
+  m->state = phase(st::gotoClassRoom);
+  player->transform().setPosition(game_test::kOpenGround);
+  m->FreeTime();
+  EXPECT_EQ(player->inteli, inteli + 5);
+}
+
+TEST_F(DayPhases, LunchSendsAllButTheClerkToTheCounter) {
+  const int clerkNo = rosterOfKind(CharacterType::clerk);
+  ASSERT_GE(clerkNo, 0);
+  Character* clerk = run.character(clerkNo);
+  const int clerkState = clerk->state;
+  Character* waiting = run.character(11);
+  waiting->state = phase(st::waitShop);
+  Character* taking = run.character(12);
+  taking->taikuNo = 3;
+  m->state = phase(st::gotoClassRoom);
+  m->lunchTime();
+  EXPECT_EQ(m->state, phase(st::gotoShop));
+  EXPECT_EQ(m->timeSchedule, 5);
+  EXPECT_EQ(m->datetime, 41400);
+  EXPECT_EQ(clerk->state, clerkState);
+  if (clerk->fukidasi) {
+    EXPECT_EQ(balloon(*clerk), "I'll be busy!");
+  }
+  EXPECT_EQ(waiting->state, phase(st::waitShop));
+  EXPECT_EQ(taking->taikuNo, 0);
+  EXPECT_EQ(taking->state, phase(st::gotoShop));
+  EXPECT_EQ(taking->goal.get(), run.find("/School/shop2"));
+  EXPECT_EQ(run.character(rosterOfKind(CharacterType::principal))->state, phase(st::gotoShop));
+}
+
+TEST_F(DayPhases, TheEveningAndTheNightCheck) {
+  Character* atBeach = run.character(14);
+  atBeach->state = phase(st::sea);
+  Character* fleeing = run.character(15);
+  fleeing->state = phase(st::escape);
+  m->AfterSchool2();
+  EXPECT_EQ(m->state, phase(st::afterSchool));
+  EXPECT_EQ(m->timeSchedule, 11);
+  EXPECT_EQ(m->datetime, 68400);
+  EXPECT_EQ(atBeach->state, phase(st::busStop2));
+  EXPECT_EQ(atBeach->nextState, phase(st::afterSchool));
+  EXPECT_EQ(balloon(*atBeach), "I changed to uniform");
+  EXPECT_EQ(fleeing->state, phase(st::escape));
+  EXPECT_EQ(run.character(16)->state, phase(st::afterSchool));
+
+  // Before 20:00 the night check waits; from then idle characters go home.
+  Character* idle = run.character(17);
+  Character* swimming = run.character(18);
+  Character* atCafe = run.character(19);
+  for (float clock : {70000.0f, 72000.0f}) {
+    m->datetime = clock;
+    idle->state = phase(st::freetime);
+    swimming->state = phase(st::sea);
+    atCafe->state = phase(st::cafe);
+    m->checkAfterSchool();
+    const int expected = clock >= 72000 ? phase(st::afterSchool) : phase(st::freetime);
+    EXPECT_EQ(idle->state, expected) << clock;
+    EXPECT_EQ(swimming->state, clock >= 72000 ? phase(st::afterSchool) : phase(st::sea)) << clock;
+    EXPECT_EQ(atCafe->state, phase(st::cafe)) << clock;
+  }
+}
+
+TEST_F(DayPhases, TheMorningBringsBackTheGoneAndTheDeadStaff) {
+  Character* teacher = run.character(49);
+  teacher->isDead = true;
+  teacher->hp = 0;
+  Character* student = run.character(21);
+  student->isDead = true;
+  Character* gone = run.character(22);
+  gone->isExit = true;
+  auto* goneBody = game::componentAt<eng::Renderer>(gone->skinRender);
+  ASSERT_NE(goneBody, nullptr);
+  goneBody->enabled = false;
+  Character* poor = run.character(23);
+  poor->money = 100;
+  poor->hp = 1;
+
+  m->state = phase(st::afterSchool);
+  m->GotoSchool();
+  EXPECT_EQ(m->state, phase(st::gotoSchool));
+  EXPECT_EQ(m->datetime, 25200);
+  EXPECT_EQ(m->timeSchedule, 0);
+  EXPECT_FALSE(teacher->isDead);
+  EXPECT_EQ(teacher->hp, teacher->hpMax);
+  EXPECT_EQ(teacher->state, phase(st::gotoGate));
+  const eng::Vector3 at = teacher->transform().position();
+  const float toSpawn = std::min(eng::Vector3::distance(at, m->Spawn->transform().position()),
+                                 eng::Vector3::distance(at, m->Spawn2->transform().position()));
+  EXPECT_LT(toSpawn, 0.5f) << "at one of the two staff spawn points, on the walkable mesh";
+  EXPECT_TRUE(student->isDead) << "dead students stay dead";
+  EXPECT_FALSE(gone->isExit);
+  EXPECT_TRUE(goneBody->enabled);
+  EXPECT_EQ(gone->state, phase(st::gotoGate));
+  EXPECT_EQ(poor->money, 1500);
+  EXPECT_EQ(poor->hp, poor->hpMax);
+  EXPECT_EQ(run.character(rosterOfKind(CharacterType::hairdresser))->state, phase(st::barber));
+  EXPECT_EQ(run.character(rosterOfKind(CharacterType::shrineMaiden))->state, phase(st::reimu));
+  const int badBoy = rosterOfKind(CharacterType::badBoy);
+  if (badBoy >= 0) {
+    EXPECT_EQ(run.character(badBoy)->state, phase(st::bad));
+  }
+}
+
+TEST_F(DayPhases, TheNextDayButton) {
+  m->datetime = 50000;
+  m->timeSchedule = 7;
+  m->state = phase(st::gotoClassRoom);
+  const int day = m->day;
+  Character* gone = run.character(30);
+  gone->isExit = true;
+  m->NextDay();
+  EXPECT_EQ(m->day, day + 1);
+  EXPECT_EQ(m->state, phase(st::gotoSchool));
+  EXPECT_EQ(m->datetime, 25200);
+  EXPECT_EQ(m->timeSchedule, 0);
+  EXPECT_FALSE(gone->isExit);
+  EXPECT_EQ(gone->state, phase(st::gotoGate));
+  Character* player = run.character(m->playerNo);
+  eng::SceneObject* start = run.find(m->env1.playCount <= 1 ? "/WayPoint/SpawnP" : "/WayPoint/home");
+  ASSERT_NE(start, nullptr);
+  EXPECT_LT(eng::Vector3::distance(player->transform().position(), start->transform().position()), 0.01f);
+  // The ladder's morning step then finds the morning already set.
+  run.runFrames(2);
+  EXPECT_EQ(m->timeSchedule, 1);
+  EXPECT_EQ(run.log.count("main Goto School"), 1);
+}
+
+}  // namespace

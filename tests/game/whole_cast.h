@@ -1,0 +1,39 @@
+#pragma once
+// A test on the whole cast of a new game without zombies: the top menu's
+// Button12 clicked and the population waited for (49 frames).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/text.h"
+#include "game/manager/scene_util.h"
+#include "game_fixture.h"
+
+namespace game_test {
+
+class WholeCast : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run.startUp();
+    m = run.main();
+    ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
+    ASSERT_TRUE(run.runUntil([&] { return m->loadComplete3; }, 3));
+    game::Main::English = true;
+  }
+  // The roster number of the first character of a kind, -1 none.
+  int rosterOfKind(game::CharacterType kind) {
+    for (int no = 0; no < static_cast<int>(game::Main::chcc.size()); ++no)
+      if (game::Character* c = game::Main::rosterCharacter(no); c && c->isKind(kind)) return no;
+    return -1;
+  }
+  // The player's HUD message line.
+  std::string playerMessage() {
+    game::Character* player = run.character(m->playerNo);
+    auto* text = player ? game::componentAt<eng::Text>(player->gameMessage) : nullptr;
+    return text ? text->text : "<no message line>";
+  }
+  GameRun run;
+  game::Main* m = nullptr;
+};
+
+}  // namespace game_test
