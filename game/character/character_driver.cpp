@@ -262,10 +262,20 @@ void limpBodyStep(Character& c) {
   const bool recorded = c.dropHeightRecorded();
   const float fall = recorded ? c.dropPositionY - at.y : 0;
   const int damage = fall >= kFallDamageMetres && c.main && c.main->caniOS() ? 4 * static_cast<int>(fall) : 0;
-  eng::logMessage("#" + std::to_string(c.no) + " landed, vertical velocity " + eng::formatFloat(rising));
-  eng::logMessage("#" + std::to_string(c.no) + " fell " + eng::formatFixed(fall, 2) + " m" +
-                  (recorded ? " from " + eng::formatFixed(c.dropPositionY, 2) : std::string(" (never lifted)")) +
-                  " to " + eng::formatFixed(at.y, 2) + ", damage " + std::to_string(damage));
+  // Built by appending: g++ 12 warns wrongly about a literal added to a temporary.
+  std::string tag = "#";
+  tag += std::to_string(c.no);
+  eng::logMessage(tag + " landed, vertical velocity " + eng::formatFloat(rising));
+  std::string fell = tag;
+  fell += " fell ";
+  fell += eng::formatFixed(fall, 2);
+  fell += " m";
+  fell += recorded ? " from " + eng::formatFixed(c.dropPositionY, 2) : std::string(" (never lifted)");
+  fell += " to ";
+  fell += eng::formatFixed(at.y, 2);
+  fell += ", damage ";
+  fell += std::to_string(damage);
+  eng::logMessage(fell);
   c.dropPositionY = Character::kNoDropHeight;
   if (damage > 0) c.getDamage2(c.no, "Spine", at, eng::Vector3::up(), 13, static_cast<float>(damage));
   if (c.isDead || c.sleep) return;

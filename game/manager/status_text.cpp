@@ -66,7 +66,10 @@ std::string phaseLabel(const Main& m) {
 // "{0}".."{3}" replaced by the values.
 std::string fillCounts(std::string format, const int (&values)[4]) {
   for (int i = 0; i < 4; ++i) {
-    const std::string key = "{" + std::to_string(i) + "}";
+    // Built by appending: g++ 12 warns wrongly about a literal added to a temporary.
+    std::string key = "{";
+    key += std::to_string(i);
+    key += '}';
     for (std::size_t at = format.find(key); at != std::string::npos; at = format.find(key))
       format.replace(at, key.size(), std::to_string(values[i]));
   }
