@@ -7,68 +7,30 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
-#include "engine/app/engine_setup.h"
-#include "engine/core/files.h"
-#include "engine/core/log.h"
-#include "engine/scene/object.h"
+#include "bench/new_game_school.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/ui_system.h"
 #include "game/character/character.h"
-#include "game/manager/game_setup.h"
 #include "game/manager/main.h"
-#include "game/services/save_data.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::Character;
 using game::Main;
 
-struct CastSchool {
-  std::unique_ptr<eng::Engine> engine;
+struct CastSchool : bench_support::NewGameSchool {
   std::vector<Character*> cast;
   std::vector<eng::Vector3> starts;
 
-  // The school after a new game without zombies: the whole cast where the
-  // population put it (at home, in the flats, at the posts).
-  CastSchool() {
-    eng::setLogEcho(false);
-    const fs::path folder = fs::temp_directory_path() / "campus_cast_walking_bench";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    eng::setDataFolder(folder);
-    game::SaveData::reopen();
-    Main::ch.clear();
-    Main::chcc.clear();
-    eng::EngineConfig config;
-    config.headless = true;
-    engine = std::make_unique<eng::Engine>(config);
-    eng::registerEngineComponents();
-    eng::installEngineServices(*engine);
-    game::setupGame(*engine);
-    engine->loadSceneNow("School");
-    engine->frame();
-    eng::ui().click("/Canvas/TopMenu/Button12");
-    eng::SceneObject* manager = engine->scene().find("/Main");
-    Main* main = manager ? manager->getComponent<Main>() : nullptr;
-    for (int frame = 0; main && !main->loadComplete3 && frame < 600; ++frame) engine->frame();
+  // The whole cast where the population put it (at home, in the flats, at the posts).
+  CastSchool() : NewGameSchool("campus_cast_walking_bench") {
     for (int no = 0; no < static_cast<int>(Main::chcc.size()); ++no)
       if (Character* c = Main::rosterCharacter(no)) {
         cast.push_back(c);
         starts.push_back(c->transform().position());
       }
-  }
-  ~CastSchool() {
-    engine.reset();
-    Main::ch.clear();
-    Main::chcc.clear();
-    Main::studentChair.clear();
   }
 
   void planAll() {

@@ -9,67 +9,25 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-#include "engine/app/engine.h"
-#include "engine/app/engine_setup.h"
-#include "engine/core/files.h"
-#include "engine/core/log.h"
-#include "engine/scene/object.h"
-#include "engine/scene/scene.h"
-#include "engine/ui/ui_system.h"
-#include "game/manager/game_setup.h"
+#include "bench/new_game_school.h"
 #include "game/manager/main.h"
-#include "game/services/save_data.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::Main;
 using Clock = std::chrono::steady_clock;
 constexpr int kLunchFrames = 600;
 
-struct CastSchool {
-  std::unique_ptr<eng::Engine> engine;
-  Main* main = nullptr;
-
-  CastSchool() {
-    eng::setLogEcho(false);
-    const fs::path folder = fs::temp_directory_path() / "campus_school_day_bench";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    eng::setDataFolder(folder);
-    game::SaveData::reopen();
-    Main::ch.clear();
-    Main::chcc.clear();
-    Main::isTopMenu = true;
-    Main::speed3 = 1;
-    eng::EngineConfig config;
-    config.headless = true;
-    engine = std::make_unique<eng::Engine>(config);
-    eng::registerEngineComponents();
-    eng::installEngineServices(*engine);
-    game::setupGame(*engine);
-    engine->loadSceneNow("School");
-    engine->frame();
-    eng::ui().click("/Canvas/TopMenu/Button12");
-    eng::SceneObject* manager = engine->scene().find("/Main");
-    main = manager ? manager->getComponent<Main>() : nullptr;
-    for (int frame = 0; main && !main->loadComplete3 && frame < 600; ++frame) engine->frame();
-  }
-  ~CastSchool() {
-    engine.reset();
-    Main::ch.clear();
-    Main::chcc.clear();
-    Main::studentChair.clear();
-  }
+struct CastSchool : bench_support::NewGameSchool {
+  CastSchool() : NewGameSchool("campus_school_day_bench") {}
 };
 
 void BM_FullCastLunchFrame(benchmark::State& state) {
   CastSchool school;
-  if (!school.main || !school.main->loadComplete3) {
+  if (!school.populated()) {
     state.SkipWithError("the population did not finish");
     return;
   }
@@ -90,7 +48,7 @@ void BM_FullCastLunchFrame(benchmark::State& state) {
 void BM_SchoolDay(benchmark::State& state) {
   for (auto _ : state) {
     CastSchool school;
-    if (!school.main || !school.main->loadComplete3) {
+    if (!school.populated()) {
       state.SkipWithError("the population did not finish");
       return;
     }
