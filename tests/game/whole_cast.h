@@ -13,6 +13,8 @@ namespace game_test {
 
 class WholeCast : public ::testing::Test {
  protected:
+  // A slower frame rate for the tests that let much game time pass.
+  explicit WholeCast(float fps = 60) : run(1, fps) {}
   void SetUp() override {
     run.startUp();
     m = run.main();
