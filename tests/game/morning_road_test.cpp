@@ -27,9 +27,9 @@ constexpr float kPlayerDeskMetres = 2;
 
 class MorningRoad : public game_test::WholeCast {
  protected:
-  // Twenty minutes of lesson pass at the game's own pace: 20 frames a second
-  // keep the test short.
-  MorningRoad() : WholeCast(20) {}
+  // Half an hour of the school day passes at the game's own pace: 10 frames
+  // a second keep the test short.
+  MorningRoad() : WholeCast(10) {}
   void SetUp() override {
     WholeCast::SetUp();
     if (HasFatalFailure()) return;
@@ -77,8 +77,11 @@ TEST_F(MorningRoad, TheFirstLessonSeatsTheOrdinaryClassesAndTheBreakRewardsThem)
     Character* c = Main::rosterCharacter(no);
     if (!c || no == m->playerNo || !c->isKind(CharacterType::student)) continue;
     if (inSpecialClass(no, special)) {
-      EXPECT_EQ(c->state, phase(st::gotoLocker)) << no;
+      // Sent to the lockers; a lesson that needs no change of clothes leads
+      // on from there at once.
       EXPECT_NE(c->taikuNo, 0) << no;
+      EXPECT_NE(c->state, phase(st::gotoClassRoom)) << no;
+      EXPECT_NE(c->state, phase(st::freetime)) << no;
     } else {
       EXPECT_EQ(c->state, phase(st::gotoClassRoom)) << no;
       EXPECT_EQ(c->goal.get(), m->getMyDesk(no)) << no;
@@ -133,17 +136,21 @@ TEST_F(MorningRoad, TheFirstLessonSeatsTheOrdinaryClassesAndTheBreakRewardsThem)
 TEST_F(MorningRoad, TheBreakEndsTheLessonsAndTheSpecialLessonsAndLeavesTheRestAlone) {
   Character* player = run.character(m->playerNo);
   Character* leader = run.character(62);
-  Character* teacher = run.character(48);
-  ASSERT_TRUE(player && leader && teacher);
+  ASSERT_TRUE(player && leader);
   ASSERT_TRUE(runToPhase(kEight, "main Goto Class", 1));
   const std::string message = playerMessage();
   ASSERT_TRUE(message.starts_with("Class#")) << message;
   const int special = message[6] - '0';
+  // The homeroom teacher of another class (class n's is TeacherStartNo + n - 1).
+  Character* teacher = run.character(Main::TeacherStartNo + special % 6);
+  ASSERT_TRUE(teacher && teacher->isKind(CharacterType::teacher));
+  ASSERT_NE(m->getMyClassNo(teacher->no), special);
   leader->taikuNo = 10;
   teacher->newGoal0(phase(st::cafe), nullptr);
   std::vector<Character*> lockers;
   for (int no = 0; no < Main::TeacherStartNo; ++no)
-    if (Character* c = Main::rosterCharacter(no); c && c->isKind(CharacterType::student) && inSpecialClass(no, special))
+    if (Character* c = Main::rosterCharacter(no);
+        c && no != m->playerNo && c->isKind(CharacterType::student) && inSpecialClass(no, special))
       lockers.push_back(c);
   ASSERT_FALSE(lockers.empty());
   // Away from its desk at the break the player learns nothing.
