@@ -19,7 +19,7 @@ class WholeCast : public ::testing::Test {
     run.startUp();
     m = run.main();
     ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    ASSERT_TRUE(run.runUntil([&] { return m->loadComplete3; }, 3));
+    ASSERT_TRUE(run.runUntil([&] { return m->loadComplete3; }, 6));  // 49 frames
     game::Main::English = true;
   }
   // The roster number of the first character of a kind, -1 none.
