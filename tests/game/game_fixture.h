@@ -164,6 +164,17 @@ class GameRun {
     if (engine_->time().frameCount == 0) engine_->frame();
   }
 
+  // The manager's frame step switched off (its behaviour disabled; its
+  // routines go on): the game clock, the day's ladder and its hand-outs to the
+  // cast, the once-a-second status line and after-school check, the weather
+  // timer and the street lights all stand still. For tests of one routine or
+  // one character, where the day is not the point; the clock's own tests never
+  // call it. Needs the start-up to have run.
+  void holdTheClock() {
+    startUp();
+    if (game::Main* manager = main()) manager->setEnabled(false);
+  }
+
   // The start-up, the top menu's new game (without zombies) and the
   // population run to its end: the whole cast in the school, as play begins.
   // False when the button or the population did not come.

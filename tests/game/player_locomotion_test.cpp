@@ -19,9 +19,12 @@ namespace {
 using game_test::GameRun;
 
 // A new game 3 s after "new game without zombies": the player at the
-// first-play spot, the camera settled behind it.
+// first-play spot, the camera settled behind it. The clock is held from
+// before the click: the day's ladder hands nothing out (the cast stays where
+// the population put it) and the clock keeps the time a test sets.
 struct Walk {
   Walk() {
+    run.holdTheClock();
     EXPECT_TRUE(run.startNewGame(3));
     player = run.character(2);
     main = run.main();

@@ -159,26 +159,38 @@ TEST_F(SchoolEvents, ClassNumbersAndThePhaseGoals) {
     int phase;
     int no;
     std::string goal;  // scene path, "desk" for the own desk, "" none
+    int stateAfter;    // the state once the routine's first step has run
   };
+  // The principal's and the lecturer's lessons are walks between free-time
+  // spots: their routine trades the staff-room chair for one at once. The
+  // nurse teaches nothing and goes back to free time.
+  const std::string freeTimeWalk = "free-time walk";
+  const int lesson = phase(st::gotoClassRoom);
   const Case cases[] = {
-      {phase(st::gotoClassRoom), clerk, "/School/shopChair"},
-      {phase(st::gotoClassRoom), 5, "desk"},
-      {phase(st::gotoClassRoom), lecturer, "/School/TeacherRoom/Chair (7)"},
-      {phase(st::gotoClassRoom), T, "/School/TeacherRoom/Chair"},
-      {phase(st::gotoClassRoom), T + 3, "/School/TeacherRoom/Chair (3)"},
-      {phase(st::gotoClassRoom), T + 7, "/School/TeacherRoom/Chair (6)"},
-      {phase(st::gotoClassRoom), T + 8, "/WayPoint/nurse"},
-      {phase(st::gotoSchool), 12, "desk"},
-      {phase(st::gotoShop), 12, "/School/shop2"},
-      {phase(st::afterSchool), 12, ""},
-      {phase(st::cleanSchool), 12, ""},
+      {lesson, clerk, "/School/shopChair", lesson},
+      {lesson, 5, "desk", lesson},
+      {lesson, lecturer, freeTimeWalk, lesson},
+      {lesson, T, "/School/TeacherRoom/Chair", lesson},
+      {lesson, T + 3, "/School/TeacherRoom/Chair (3)", lesson},
+      {lesson, T + 7, freeTimeWalk, lesson},
+      {lesson, T + 8, "/WayPoint/nurse", phase(st::freetime)},
+      {phase(st::gotoSchool), 12, "desk", phase(st::gotoSchool)},
+      {phase(st::gotoShop), 12, "/School/shop2", phase(st::gotoShop)},
+      {phase(st::afterSchool), 12, "", phase(st::afterSchool)},
+      {phase(st::cleanSchool), 12, "", phase(st::cleanSchool)},
   };
   for (const Case& c : cases) {
     Character* who = run.character(c.no);
     ASSERT_TRUE(who) << c.no;
     m->state = c.phase;
     m->setMyState(c.no);
-    EXPECT_EQ(who->state, c.phase) << c.no;
+    EXPECT_EQ(who->state, c.stateAfter) << c.no;
+    if (c.goal == freeTimeWalk) {
+      EXPECT_TRUE(who->isKind(CharacterType::principal) || who->isKind(CharacterType::lecturer)) << c.no;
+      for (const char* staffChair : {"/School/TeacherRoom/Chair (6)", "/School/TeacherRoom/Chair (7)"})
+        EXPECT_NE(who->goal.get(), run.find(staffChair)) << c.no;
+      continue;
+    }
     eng::SceneObject* expected = c.goal == "desk" ? m->getMyDesk(c.no) : c.goal.empty() ? nullptr : run.find(c.goal);
     if (!c.goal.empty()) {
       EXPECT_NE(expected, nullptr) << c.goal;

@@ -6,7 +6,8 @@
 // unbound one. Then the tests' common state: standing (isGoal), speed 0, the
 // navigation agent off (the walk switches it on around its queries). Play has
 // begun as a click on the top menu leaves it (the menu gone, the world ready),
-// since characters walk only then. The player is the one the start-up created,
+// since characters walk only then, with the clock held (the day's ladder
+// hands nothing out to them). The player is the one the start-up created,
 // moved. Open ground: the soccer field.
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -20,9 +21,11 @@ namespace walkers {
 
 inline const eng::Vector3 kField{-16, 0, -125};
 
-// The first frame of the loaded school, unless it has run, and play begun.
+// The first frame of the loaded school, unless it has run, and play begun
+// with the clock held.
 inline void startUp(game_test::GameRun& run) {
   if (run.engine().time().frameCount == 0) run.runFrames(1);
+  run.holdTheClock();
   game::Main::isTopMenu = false;
   if (game::Main* manager = run.main()) manager->loadComplete3 = true;
 }

@@ -13,11 +13,13 @@ namespace game_test {
 
 class WholeCast : public ::testing::Test {
  protected:
+  // A slower frame rate for the tests that let much game time pass.
+  explicit WholeCast(float fps = 60) : run(1, fps) {}
   void SetUp() override {
     run.startUp();
     m = run.main();
     ASSERT_TRUE(run.click("/Canvas/TopMenu/Button12"));
-    ASSERT_TRUE(run.runUntil([&] { return m->loadComplete3; }, 3));
+    ASSERT_TRUE(run.runUntil([&] { return m->loadComplete3; }, 6));  // 49 frames
     game::Main::English = true;
   }
   // The roster number of the first character of a kind, -1 none.
