@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/render/renderer.h"
-#include "engine/render/text_mesh.h"
 #include "whole_cast.h"
 
 namespace {
@@ -26,10 +25,6 @@ class DayPhases : public game_test::WholeCast {
     // The morning has been handed out; the tests call the phases themselves.
     run.runFrames(1);
     ASSERT_TRUE(run.log.contains("main Goto School"));
-  }
-  std::string balloon(const Character& c) {
-    auto* mesh = c.fukidasi ? c.fukidasi->getComponent<eng::TextMesh>() : nullptr;
-    return mesh ? mesh->text : "<no balloon>";
   }
 };
 

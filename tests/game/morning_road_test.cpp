@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/text_mesh.h"
 #include "game/world/point.h"
 #include "whole_cast.h"
 
@@ -37,10 +36,6 @@ class MorningRoad : public game_test::WholeCast {
     run.runFrames(1);
     ASSERT_TRUE(run.log.contains("main Goto School"));
     Main::speed3 = 1;
-  }
-  std::string balloon(const Character& c) {
-    auto* mesh = c.fukidasi ? c.fukidasi->getComponent<eng::TextMesh>() : nullptr;
-    return mesh ? mesh->text : "<no balloon>";
   }
   bool floated(const std::string& text) {
     for (game::point* p : run.scene().findAllComponents<game::point>())

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 #include "game/manager/scene_util.h"
 #include "game_fixture.h"
@@ -27,6 +28,11 @@ class WholeCast : public ::testing::Test {
     for (int no = 0; no < static_cast<int>(game::Main::chcc.size()); ++no)
       if (game::Character* c = game::Main::rosterCharacter(no); c && c->isKind(kind)) return no;
     return -1;
+  }
+  // The text of a character's speech balloon.
+  std::string balloon(const game::Character& c) {
+    auto* mesh = c.fukidasi ? c.fukidasi->getComponent<eng::TextMesh>() : nullptr;
+    return mesh ? mesh->text : "<no balloon>";
   }
   // The player's HUD message line.
   std::string playerMessage() {
