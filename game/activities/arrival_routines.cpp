@@ -29,11 +29,6 @@ constexpr int kBagOnTheBack = 14;  // isItemHave2 of a school bag worn on the ba
 constexpr float kDoorFrontMetres = 0.5f;
 constexpr float kBagLostOnlookerMetres = 10;
 
-void handOver(Character& c, st next) {
-  c.state = static_cast<int>(next);
-  c.newGoalTanomu = true;
-}
-
 bool isStaffKind(int type) { return type == 1 || (type >= 3 && type <= 5); }
 
 // The door of the character's shoe locker: the staff locker's or its class's.
@@ -43,7 +38,7 @@ eng::ObjectRef shoeLockerDoor(const Character& c, bool staffLocker, int doorNo) 
   const std::string path =
       "/SCHOOL_ALL/SCHOOL_EQUIP/shoesLocker (" + std::to_string(locker) + ")/door" + std::to_string(doorNo);
   eng::SceneObject* door = eng::Engine::exists() ? eng::currentScene().find(path) : nullptr;
-  if (!door) eng::logWarning("finddeep:Notfound name=" + path);
+  if (!door) logNotFound(path);
   return door;
 }
 

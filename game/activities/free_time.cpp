@@ -17,6 +17,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/activities/free_time_decision.h"
+#include "game/activities/routine_steps.h"
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
@@ -42,20 +43,11 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 std::string nameOf(const eng::ObjectRef& o) { return o ? o->name() : std::string(); }
 
-void say(Character* c, const char* english, const char* chinese) { c->showTalkText(Main::English ? english : chinese); }
-
 int drawFromGame(int lo, int hi) { return eng::gameRandom().range(lo, hi); }
 float realDraw(float lo, float hi) { return eng::gameRandom().range(lo, hi); }
 
-void notFound(const std::string& name) { eng::logWarning("finddeep:Notfound name=" + name); }
-
 void setBools(Character* c, std::initializer_list<const char*> names, bool value) {
-  if (eng::Animator* animator = animatorOf(*c))
-    for (const char* name : names) animator->setBool(name, value);
-}
-
-void fire(Character* c, const char* trigger) {
-  if (eng::Animator* animator = animatorOf(*c)) animator->setTrigger(trigger);
+  for (const char* name : names) setAnimBool(*c, name, value);
 }
 
 // Plans the walk to the target already set and clears both arrival flags.
@@ -80,15 +72,12 @@ void shuffleAside(Character* c) {
 }
 
 // A seat or place claim whose holder is no longer in the roster is free.
-bool claimFree(int& holder) {
-  if (holder >= 0 && !Main::rosterCharacter(holder)) holder = -1;
-  return holder < 0;
-}
+bool claimFree(int& holder) { return liveHolder(holder) < 0; }
 
 // Entry `index` of the manager's map spots, or none (logged).
 eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
   eng::SceneObject* spot = c->main && index < c->main->points.size() ? c->main->points[index].get() : nullptr;
-  if (!spot) notFound("points[" + std::to_string(index) + "]");
+  if (!spot) logNotFound("points[" + std::to_string(index) + "]");
   return spot;
 }
 
@@ -178,7 +167,7 @@ eng::SceneObject* staffSeat(Character* c) {
     }
   }
   eng::SceneObject* seat = c->gameObject().scene().find(path);
-  if (!seat) notFound(path);
+  if (!seat) logNotFound(path);
   return seat;
 }
 
@@ -270,7 +259,7 @@ eng::Routine changeIntoUniform(Character* c) {
   eng::SceneObject* locker = c->gameObject().scene().find(path);
   eng::Transform* doorAt = locker ? locker->transform().find("door") : nullptr;
   if (!doorAt) {
-    notFound(locker ? path + "/door" : path);
+    logNotFound(locker ? path + "/door" : path);
     co_return;
   }
   const eng::ObjectRef lockerRef = locker;
@@ -289,23 +278,18 @@ eng::Routine changeIntoUniform(Character* c) {
   if (girl) {
     c->cosNo = 4;
     if (c->main) c->main->costumeEyeChange(c->no, c->cosNo, c->eyeColor, 0);
-    say(c, "I changed to bath towel", "换上浴巾");
+    sayLine(*c, "I changed to bath towel", "换上浴巾");
     co_await gameWaitPlusOne(5);
   }
   c->setSchoolUniform();
-  say(c, "I changed to uniform", "换上制服");
+  sayLine(*c, "I changed to uniform", "换上制服");
   if (door) setDoorOpen(*door, false);
-}
-
-void handOver(Character* c, st next) {
-  c->state = static_cast<int>(next);
-  c->newGoalTanomu = true;
 }
 
 // Tired after sitting: a break.
 eng::Routine restCheck(Character* c) {
   if (c->power < kRestPower) {
-    say(c, "I take a break", "休息");
+    sayLine(*c, "I take a break", "休息");
     co_await gameWait(20);
   }
   co_await eng::nextFrame();
@@ -315,7 +299,7 @@ eng::Routine sitOnFreeSeat(Character* c) {
   sitOn(c, *c->goal);
   c->updateSeat();
   c->emotion += 15;
-  say(c, "It's fun", "很开心");
+  sayLine(*c, "It's fun", "很开心");
   const float stay = realDraw(20, 50);
   co_await stayFor(stay);
   co_await restCheck(c);
@@ -326,7 +310,7 @@ eng::Routine sitOnOwnChair(Character* c) {
   eng::SceneObject* seat = &c->goal->transform().root().gameObject();
   chair* own = componentAt<chair>(seat);
   if (!own) {
-    notFound(seat->name());
+    logNotFound(seat->name());
   } else {
     c->lastSittingChair = seat;
     if (claimFree(own->reserveNo)) {
@@ -380,9 +364,9 @@ eng::Routine meetThere(Character* c) {
     c->personalSpace();
     c->LookAtNow(c->goalNo);
     if (drawFromGame(0, 999) < 300)
-      fire(c, "Greet");
+      fireAnimTrigger(*c, "Greet");
     else if (drawFromGame(0, 999) <= 299)
-      fire(c, "Greet2");
+      fireAnimTrigger(*c, "Greet2");
   }
   const float pause = realDraw(2, 5);
   co_await gameWait(pause);
@@ -424,11 +408,11 @@ eng::Routine studentFreeTime(Character* c) {
       co_await eng::nextFrame();
     }
     if (c->clubNo == kLibraryClub || drawFromGame(0, 9999) < 500) {
-      handOver(c, st::library);
+      handOver(*c, st::library);
       co_return;
     }
     if (c->clubNo >= 100 && c->clubNo <= 102) {
-      handOver(c, st::council);
+      handOver(*c, st::council);
       co_return;
     }
     walkToNextGoal(c);

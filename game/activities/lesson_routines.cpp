@@ -29,19 +29,15 @@ constexpr float kBlackboardMetres = 0.4f;
 constexpr float kSeatRaise = 0.05f;
 constexpr float kPlayerNearOwnChairMetres = 2;
 
-// The holder of a chair, or -1 when it is free. A claim naming a roster entry
-// that is gone is given up here.
-int chairHolder(chair& seat) {
-  if (seat.reserveNo != -1 && !Main::rosterCharacter(seat.reserveNo)) seat.reserveNo = -1;
-  return seat.reserveNo;
-}
+// The holder of a chair, or -1 when it is free.
+int chairHolder(chair& seat) { return liveHolder(seat.reserveNo); }
 
 // The seat of the character's goal: the chair record on the goal's root object.
 // A chair without its record is logged, and the goal is then no chair.
 chair* seatOf(Character& c) {
   eng::SceneObject& root = c.goal->transform().root().gameObject();
   chair* seat = root.getComponent<chair>();
-  if (!seat) eng::logWarning("finddeep:Notfound name=" + root.name() + "/chair");
+  if (!seat) logNotFound(root.name() + "/chair");
   return seat;
 }
 

@@ -3,12 +3,25 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
 
 namespace game {
+
+void handOver(Character& c, Character::st next) {
+  c.state = static_cast<int>(next);
+  c.newGoalTanomu = true;
+}
+
+void logNotFound(const std::string& name) { eng::logWarning("finddeep:Notfound name=" + name); }
+
+int liveHolder(int& holder) {
+  if (holder >= 0 && !Main::rosterCharacter(holder)) holder = -1;
+  return holder;
+}
 
 void sayLine(Character& c, const char* english, const char* chinese) {
   c.showTalkText(Main::English ? english : chinese);

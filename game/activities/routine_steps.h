@@ -6,6 +6,7 @@
 
 #include "engine/routine/routine.h"
 #include "engine/scene/handle.h"
+#include "game/character/character.h"
 
 namespace eng {
 class SceneObject;
@@ -14,8 +15,13 @@ using ObjectRef = Ref<SceneObject>;
 
 namespace game {
 
-class Character;
-
+// Hands the routine over to `next`: the dispatcher starts it on its next pass.
+void handOver(Character& c, Character::st next);
+// A scene object a routine needs is missing; the routine falls back.
+void logNotFound(const std::string& name);
+// The holder of a seat or place claim, -1 when free; a claim naming a roster
+// entry that is gone is given up here.
+int liveHolder(int& holder);
 // The English or the Chinese line, as Main::English chooses.
 void sayLine(Character& c, const char* english, const char* chinese);
 // Animator parameters of the character's body; nothing without an animator.
