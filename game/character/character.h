@@ -570,6 +570,30 @@ class Character : public eng::Behaviour {
                   float damage);
   // The dragging character lets go of body no2 (-1: none); isDrag unchanged.
   void dragDisConnect(int no2);
+  // Cures, revivals, heart injections and thanks (game/combat/zombie_cure.cpp, heart_injection.cpp, thank_you.cpp)
+  // A converted zombie no2 (kinds 51-53, 55-57) becomes a person of its
+  // former kind, frozen until its curer releases it; anyone else: nothing.
+  void RestoreZombie(int no2);
+  // Revives dead character no2 at once when started (it never waits): full
+  // hp and breath, animated, upright, back to free time (wave zombies to
+  // their hunt); the player's game over is lifted.
+  eng::Routine Heal(int no2);
+  // The caster's "Moe\n Moe\n injection!": its heart effect flies to the
+  // head of no2, counted in frames (not seconds). The café service (2
+  // flights of 40 frames while no2 stays in the café exchange, then no2 rates
+  // the caster +5), the zombie cure (4 of 100, then RestoreZombie) and the
+  // hp recovery (4 of 100); the last two release no2 3 / Main::speed4 + 1 s
+  // after their end.
+  eng::Routine stateHeartAttack(int no2);
+  eng::Routine stateHeartAttack2(int no2);
+  eng::Routine stateHeartAttack3(int no2);
+  // The flights the three forms share, the caster frozen throughout;
+  // whileInCafe ends the show as soon as no2 leaves the café exchange.
+  eng::Routine heartFlights(int no2, int framesPerFlight, int flightCount, bool whileInCafe);
+  // After 1 s, character no2 (never the player) stops its activity for 6 s,
+  // thanks the player and bows towards it; nothing when it is by then dead,
+  // limp, asleep, a zombie or gone.
+  eng::Routine ThankYou(int no2);
  private:
   void resetAfterActivity();
   void leaveAttachments();

@@ -1,0 +1,113 @@
+// The maid's heart injection: the caster's heart effect flies to a target's
+// head a number of times, each flight a fixed count of frames, then the form's
+// end (a café rating, a zombie cured, hit points restored).
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/object.h"
+#include "game/activities/game_wait.h"
+#include "game/character/character.h"
+#include "game/character/walk_support.h"
+#include "game/manager/main.h"
+#include "game/manager/scene_util.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCafeFramesPerFlight = 40;
+constexpr int kCafeFlights = 2;
+constexpr float kCafeRating = 5;
+constexpr int kCureFramesPerFlight = 100;
+constexpr int kCureFlights = 4;
+// The released target waits 3 s of game time and one fixed second.
+constexpr float kReleaseGameSeconds = 3;
+
+std::string moeLine() { return Main::English ? "Moe\n Moe\n injection!" : "萌，萌，萌~ ~！"; }
+
+// A piece of the show a body lacks is skipped; each kind of lack is told once.
+void reportLack(bool& told, const char* what, int no) {
+  if (told) return;
+  told = true;
+  eng::logWarning(std::string("heart injection: character ") + std::to_string(no) + " has no " + what +
+                  "; that step is skipped");
+}
+
+bool inCafeExchange(const Character* c) { return c && c->cafeState != 0; }
+
+}  // namespace
+
+eng::Routine Character::heartFlights(int no2, int framesPerFlight, int flightCount, bool whileInCafe) {
+  static bool toldHeart = false, toldAnimator = false, toldHead = false;
+  const eng::Ref<Character> target = rosterCharacter(no2);
+  showTalkText("");
+  if (whileInCafe && !inCafeExchange(target.get())) co_return;
+  freeze = true;
+  const eng::Vector3 heartHome = heart ? heart->transform().localPosition() : eng::Vector3::zero();
+  if (auto* effect = componentAt<eng::ParticleSystem>(heart))
+    effect->play();
+  else
+    reportLack(toldHeart, "heart effect", no);
+  if (eng::Animator* animator = animatorOf(*this))
+    animator->setTrigger("HeartInjection");
+  else
+    reportLack(toldAnimator, "animator", no);
+  showTalkText(moeLine());
+  co_await eng::nextFrame();
+
+  bool showGoesOn = true;
+  for (int flight = 0; flight < flightCount && showGoesOn;) {
+    // The heart starts each flight from the caster, whichever way it now faces.
+    if (eng::SceneObject* h = heart.get()) h->transform().setLocalPosition(heartHome);
+    for (int frame = 0; frame < framesPerFlight; ++frame) {
+      const Character* t = target.get();
+      if (whileInCafe && !inCafeExchange(t)) {
+        showGoesOn = false;
+        break;
+      }
+      const eng::SceneObject* head = t ? t->playerHead.get() : nullptr;
+      if (t && !head) reportLack(toldHead, "head bone", t->no);
+      if (eng::SceneObject* h = heart.get(); h && head) {
+        const float dt = eng::engineTime().deltaTime;
+        h->transform().setPosition(eng::Vector3::lerp(h->transform().position(), head->transform().position(), dt));
+      }
+      co_await eng::nextFrame();
+      LookAtNow(no2);
+    }
+    ++flight;
+    if (showGoesOn && flight < flightCount) showTalkText(moeLine());
+  }
+
+  showTalkText("");
+  if (auto* effect = componentAt<eng::ParticleSystem>(heart)) effect->stop();
+  if (eng::SceneObject* h = heart.get()) h->transform().setLocalPosition(heartHome);
+  freeze = false;
+}
+
+eng::Routine Character::stateHeartAttack(int no2) {
+  co_await heartFlights(no2, kCafeFramesPerFlight, kCafeFlights, true);
+  if (Character* customer = Main::rosterCharacter(no2); inCafeExchange(customer))
+    customer->sendEval0(no, kCafeRating);
+}
+
+eng::Routine Character::stateHeartAttack2(int no2) {
+  co_await heartFlights(no2, kCureFramesPerFlight, kCureFlights, false);
+  RestoreZombie(no2);
+  co_await gameWaitPlusOne(kReleaseGameSeconds);
+  if (Character* cured = Main::rosterCharacter(no2)) cured->freeze = false;
+}
+
+eng::Routine Character::stateHeartAttack3(int no2) {
+  co_await heartFlights(no2, kCureFramesPerFlight, kCureFlights, false);
+  if (Character* t = Main::rosterCharacter(no2)) {
+    t->hp = t->hpMax;
+    t->pointText("hp recovery", eng::Color::white());
+  }
+  co_await gameWaitPlusOne(kReleaseGameSeconds);
+  if (Character* t = Main::rosterCharacter(no2)) t->freeze = false;
+}
+
+}  // namespace game

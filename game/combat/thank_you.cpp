@@ -1,0 +1,41 @@
+// A rescued character thanks the player: it pauses its activity, says so,
+// bows and keeps facing the player for a while.
+#include "engine/anim/animator.h"
+#include "engine/app/engine.h"
+#include "game/character/character.h"
+#include "game/character/walk_support.h"
+#include "game/manager/main.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kDelaySeconds = 1;
+constexpr float kFacingSeconds = 3;
+constexpr double kRestSeconds = 3;
+
+bool canThank(const Character* c) {
+  return c && c->isNoRagDoll && !c->isDead && !c->sleep && c->type < static_cast<int>(CharacterType::zombie) &&
+         !c->isExit;
+}
+
+}  // namespace
+
+eng::Routine Character::ThankYou(int no2) {
+  if (no2 == playerNo) co_return;
+  const eng::Ref<Character> thanker = rosterCharacter(no2);
+  const int player = playerNo;
+  co_await eng::seconds(kDelaySeconds);
+  if (!canThank(thanker.get())) co_return;
+  thanker->wait = true;
+  thanker->showTalkText(Main::English ? "Thank you!" : "谢谢");
+  if (eng::Animator* animator = animatorOf(*thanker)) animator->setTrigger("Greet2");
+  for (float facing = 0; facing < kFacingSeconds; facing += eng::engineTime().deltaTime) {
+    if (Character* c = thanker.get()) c->LookAtNow(player);
+    co_await eng::nextFrame();
+  }
+  co_await eng::seconds(kRestSeconds);
+  if (Character* c = thanker.get()) c->wait = false;
+}
+
+}  // namespace game
