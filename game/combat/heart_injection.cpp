@@ -5,12 +5,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/app/engine.h"
-#include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/object.h"
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/combat/missing_part.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -28,13 +28,7 @@ constexpr float kReleaseGameSeconds = 3;
 
 std::string moeLine() { return Main::English ? "Moe\n Moe\n injection!" : "萌，萌，萌~ ~！"; }
 
-// A piece of the show a body lacks is skipped; each kind of lack is told once.
-void reportLack(bool& told, const char* what, int no) {
-  if (told) return;
-  told = true;
-  eng::logWarning(std::string("heart injection: character ") + std::to_string(no) + " has no " + what +
-                  "; that step is skipped");
-}
+void reportLack(bool& told, const char* part, int no) { reportMissingPart(told, "heart injection", part, no); }
 
 bool inCafeExchange(const Character* c) { return c && c->cafeState != 0; }
 

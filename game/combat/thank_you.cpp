@@ -4,6 +4,7 @@
 #include "engine/app/engine.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/combat/missing_part.h"
 #include "game/manager/main.h"
 
 namespace game {
@@ -22,6 +23,7 @@ bool canThank(const Character* c) {
 }  // namespace
 
 eng::Routine Character::ThankYou(int no2) {
+  static bool toldAnimator = false;
   if (no2 == playerNo) co_return;
   const eng::Ref<Character> thanker = rosterCharacter(no2);
   const int player = playerNo;
@@ -29,7 +31,10 @@ eng::Routine Character::ThankYou(int no2) {
   if (!canThank(thanker.get())) co_return;
   thanker->wait = true;
   thanker->showTalkText(Main::English ? "Thank you!" : "谢谢");
-  if (eng::Animator* animator = animatorOf(*thanker)) animator->setTrigger("Greet2");
+  if (eng::Animator* animator = animatorOf(*thanker))
+    animator->setTrigger("Greet2");
+  else
+    reportMissingPart(toldAnimator, "thanks", "animator", no2);
   for (float facing = 0; facing < kFacingSeconds; facing += eng::engineTime().deltaTime) {
     if (Character* c = thanker.get()) c->LookAtNow(player);
     co_await eng::nextFrame();

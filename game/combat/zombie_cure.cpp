@@ -8,6 +8,7 @@
 #include "game/body/body_parts.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/combat/missing_part.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -28,8 +29,11 @@ void enableController(Character& c) {
 
 // Without its own animator the character takes the one of its body model.
 eng::Animator* animatorOrModels(Character& c) {
+  static bool told = false;
   if (!c.anim && c.mecanim && c.mecanim->getComponent<eng::Animator>()) c.anim = c.mecanim;
-  return animatorOf(c);
+  eng::Animator* animator = animatorOf(c);
+  if (!animator) reportMissingPart(told, "cure", "animator", c.no);
+  return animator;
 }
 
 }  // namespace
@@ -61,6 +65,7 @@ void Character::RestoreZombie(int no2) {
 }
 
 eng::Routine Character::Heal(int no2) {
+  static bool toldAnimator = false, toldAgent = false;
   Character* c = rosterCharacter(no2);
   if (!c || !c->isDead) co_return;
   const bool player = no2 == playerNo;
@@ -90,11 +95,15 @@ eng::Routine Character::Heal(int no2) {
   if (eng::Animator* animator = animatorOf(*c)) {
     animator->setEnabled(true);
     animator->speed = 1;
+  } else {
+    reportMissingPart(toldAnimator, "revival", "animator", no2);
   }
   if (auto* agent = componentAt<eng::NavMeshAgent>(c->agent)) {
     agent->updatePosition = false;
     agent->updateRotation = false;
     agent->setEnabled(false);
+  } else if (!player) {
+    reportMissingPart(toldAgent, "revival", "navigation agent", no2);
   }
   c->isDead = false;
   c->isExit = false;
