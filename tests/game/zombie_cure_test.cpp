@@ -76,6 +76,7 @@ TEST_F(ZombieCure, RestoreZombieGivesTheFormerKindBackAndHoldsTheCured) {
       {58, code(CharacterType::zombieHuman), code(CharacterType::crowd2)},
       {64, code(CharacterType::zombieHuman), code(CharacterType::lecturer)},
       {67, code(CharacterType::zombieHuman), code(CharacterType::hairdresser)},
+      {60, code(CharacterType::zombieHuman), code(CharacterType::zombieHuman)},  // no former kind by number
       {20, code(CharacterType::zombieGuard), code(CharacterType::guard)},
       {21, code(CharacterType::zombieMaid), code(CharacterType::maid)},
       {22, code(CharacterType::zombieBadBoy), code(CharacterType::badBoy)},
