@@ -331,6 +331,11 @@ class Main : public eng::Behaviour {
   void setMyState(int no);
   int goalKeeperNo = -1;  // the soccer goalkeeper's roster number, -1 none
 
+  // Counters reported to the game's web server (game/services/web_api_inc.cpp)
+  // Adds `value` to the named counter `key` on the server; the server keeps
+  // none of these counters, so nothing is sent.
+  void webApiInc(const std::string& key, int value);
+
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;
   static inline std::vector<eng::Ref<Character>> chcc;
