@@ -884,7 +884,7 @@ class Character : public eng::Behaviour {
   float distCamera = 0;
   bool isRendere = false;
   eng::ObjectRef audioSource;
-  std::string ps;  // blood effect template
+  std::string ps = "Eff_Blood_1";  // blood-burst template
   std::string ps2 = "HeartEffect";
   std::string ps3 = "GunFire";
 

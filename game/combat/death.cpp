@@ -5,7 +5,6 @@
 #include "engine/anim/animator.h"
 #include "engine/app/engine.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
@@ -126,12 +125,6 @@ eng::Vector3 pushOf(eng::Vector3 forward, float attackpower) {
 }  // namespace
 
 void bloodBurst(Character& c, eng::Vector3 pos, eng::Quaternion rot) {
-  if (c.ps.empty()) {
-    static bool logged = false;
-    if (!logged) eng::logMessage("blood burst: the body has no burst template");
-    logged = true;
-    return;
-  }
   eng::Scene& scene = eng::currentScene();
   if (eng::SceneObject* burst = scene.instantiate(c.ps, pos, rot)) scene.destroy(burst, kBurstSeconds);
 }

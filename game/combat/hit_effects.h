@@ -12,7 +12,6 @@ namespace game {
 class Character;
 
 // A copy of the character's blood-burst template at `pos`, gone after 3 s.
-// A character without the template shows none (said once).
 void bloodBurst(Character& c, eng::Vector3 pos, eng::Quaternion rot);
 
 // One impulse on the rigid body of the hip bone and one on that of the torso

@@ -528,7 +528,7 @@ class Main : public eng::Behaviour {
   eng::ObjectRef SpawnZ2;
   eng::ObjectRef SpawnZ3;
   bool spawnZ3flag = false;
-  std::string zomHead;
+  std::string zomHead = "Tavinel/ZomOyaji_head";
   std::string bloodEffect;
   std::vector<std::string> gameItems;
   std::string Decal;
