@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
 #include "game/canvas_session.h"
 #include "game/character/character.h"
@@ -106,14 +107,18 @@ TEST(Damage, AZeroKickAndTheReactionsByKind) {
     c->clubNo = rows[i].club;
     victims.push_back(c);
   }
+  Main::BloodOk = false;  // no blood sound: what plays is the scream
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Character& c = *victims[i];
+    auto* voice = game::componentAt<eng::AudioSource>(c.audioSource);
+    ASSERT_TRUE(voice && !voice->isPlaying()) << rows[i].what;
     c.emotion = 0;
     c.pointTimer = 0;
     c.distCamera = 1;
     c.reputation[2] = 10;
     playerHits(*s.player, c, "LeftArm", 0);
     EXPECT_EQ(c.hp, 100) << rows[i].what;
+    EXPECT_TRUE(voice->isPlaying()) << rows[i].what << ": the scream";
     EXPECT_EQ(c.emotion, -30) << rows[i].what;
     EXPECT_EQ(c.reputation[2], 8) << rows[i].what;
     EXPECT_LE(c.pointTimer, 0) << rows[i].what << ": no damage text for 0";
