@@ -215,14 +215,39 @@ void gameOverFor(Character& victim) {
   victim.GameOver0();
 }
 
-void killed(Character& victim, eng::Vector3 forward, float push) {
+// "Killed" over the victim, its death, and the killer's mood up.
+void killed(Character& victim, Character* attacker, eng::Vector3 forward, float push) {
   victim.hp = 0;
   victim.pointText("Killed", kHitColour);
   victim.kill(forward, push, 0);
+  if (attacker) attacker->emotion += 10;
 }
 
-// The end of a zombie's non-lethal hit: it shows the damage and crawls.
-void zombieSurvives(Character& zombie, Character* attacker, float damage) {
+// The victim's opinion of an attacker of kind 0-5 falls with the damage.
+void resentAttacker(Character& victim, Character* attacker, float damage) {
+  if (attacker && inRange(attacker->type, 0, 5))
+    victim.setReputation2(victim.no, attacker->no, -std::max(damage * 0.25f, 2.0f));
+}
+
+// A person survives a hit: hp down, the damage shown (a hit of 0 only when
+// `showZero`), the hurt animation, the attacker's mood up, "Ouch!".
+void personSurvives(Character& c, Character* attacker, float damage, bool showZero) {
+  c.hp -= damage;
+  if (damage > 0 || showZero) showDamage(c, damage);
+  fireTrigger(c, "damage");
+  if (attacker) attacker->emotion += 3;
+  say(c, "Ouch!", "痛!");
+}
+
+// A zombie takes a hit: the groan, a plain zombie's head off when hit on the
+// head (`headHeight` above it), hp and mood down. True when it survives,
+// having shown the damage and begun to crawl.
+bool zombieSurvivesHit(Character& zombie, Character* attacker, float damage, bool headHit, float headHeight) {
+  if (Main* m = managerFor(zombie)) zombie.playSound(m->se5);
+  if (zombie.isKind(Kind::zombie) && zombie.existHead && headHit) severHead(zombie, headHeight);
+  zombie.hp -= damage;
+  zombie.emotion -= 30;
+  if (zombie.hp <= 0 || !zombie.existHead) return false;
   showDamage(zombie, damage);
   if (!zombie.isCrouch) fireTrigger(zombie, "damage");
   if (attacker) attacker->emotion += 3;
@@ -231,6 +256,7 @@ void zombieSurvives(Character& zombie, Character* attacker, float damage) {
     animator->setBool("ZomCrawl", true);
     animator->setBool("ZomWalk", false);
   }
+  return true;
 }
 
 // A person's share of money taken by the killer: the victim always loses it.
@@ -277,22 +303,14 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   damage *= kHitFactor;
 
   if (isZombieKind(type)) {
-    if (m) playSound(m->se5);
-    if (isKind(Kind::zombie) && existHead && head) severHead(*this, 2);
     if (player) {
       player->clearMurderNo(player->no);
       player->freeze = false;
       player->nowMurder = player->nowSwing = false;
       if (m) m->isZombie = true;
     }
-    hp -= damage;
-    emotion -= 30;
     if (attacker && inRange(attacker->type, 0, 5) && m) m->setAllReputation(attacker->no, damage / 60);
-    if (hp > 0 && existHead) {
-      zombieSurvives(*this, attacker, damage);
-      return;
-    }
-    hp = 0;
+    if (zombieSurvivesHit(*this, attacker, damage, head, 2)) return;
     if (player) {
       countZombieKill(*player);
       if (goalNo != 2)
@@ -309,8 +327,7 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
         money = static_cast<int>(static_cast<float>(money) - loot);
       }
     }
-    killed(*this, forward, attackpower);
-    if (attacker) attacker->emotion += 10;
+    killed(*this, attacker, forward, attackpower);
     gameOverFor(*this);
     if (player && m) m->webApiInc("AllZomKilled", 1);
     return;
@@ -320,7 +337,7 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
     killedVoice(*this);
     hp -= damage;
     if (hp <= 0) {
-      killed(*this, forward, attackpower);
+      killed(*this, nullptr, forward, attackpower);
       markPlayerAttack(*player);
       return;
     }
@@ -335,12 +352,10 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   killedVoice(*this);
   if (player) markPlayerAttack(*player);
   emotion -= 30;
-  if (attacker && inRange(attacker->type, 0, 5)) setReputation2(no, attacker->no, -std::max(damage * 0.25f, 2.0f));
+  resentAttacker(*this, attacker, damage);
   if (damage >= hp) {
-    hp = 0;
     takeShare(*this, attacker);
-    killed(*this, forward, push);
-    if (attacker) attacker->emotion += 10;
+    killed(*this, attacker, forward, push);
     if (no == playerNo) {
       Player();
       gameOverFor(*this);
@@ -348,12 +363,8 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
     countPersonKill(*this, attacker);
     return;
   }
-  hp -= damage;
   if (sleep) wakeUp(*this);
-  if (damage > 0) showDamage(*this, damage);
-  fireTrigger(*this, "damage");
-  if (attacker) attacker->emotion += 3;
-  say(*this, "Ouch!", "痛!");
+  personSurvives(*this, attacker, damage, false);
   reactToHit(*this, attacker);
 }
 
@@ -372,24 +383,14 @@ void Character::getDamage2b(int no2, std::string parts, eng::Vector3 pos, eng::V
   float push = attackpower;
   damage *= kHitFactor;
   applyPartFactor(parts, damage, push);
-  Main* m = managerFor(*this);
 
   if (isZombieKind(type)) {
-    if (m) playSound(m->se5);
-    hp -= damage;
-    emotion -= 30;
-    if (isKind(Kind::zombie) && existHead && isHeadPart(parts)) severHead(*this, 1);
-    if (hp > 0 && existHead) {
-      zombieSurvives(*this, attacker, damage);
-      return;
-    }
-    hp = 0;
+    if (zombieSurvivesHit(*this, attacker, damage, isHeadPart(parts), 1)) return;
     if (player) {
       countZombieKill(*player);
       dropZombieCoin(*this);
     }
-    killed(*this, forward, push);
-    if (attacker) attacker->emotion += 10;
+    killed(*this, attacker, forward, push);
     gameOverFor(*this);
     return;
   }
@@ -397,18 +398,13 @@ void Character::getDamage2b(int no2, std::string parts, eng::Vector3 pos, eng::V
   killedVoice(*this);
   emotion -= 30;
   if (damage >= hp) {
-    killed(*this, forward, push);
-    if (attacker) attacker->emotion += 10;
+    killed(*this, attacker, forward, push);
     gameOverFor(*this);
     countPersonKill(*this, attacker);
     return;
   }
-  hp -= damage;
   if (sleep) wakeUp(*this);
-  showDamage(*this, damage);
-  fireTrigger(*this, "damage");
-  if (attacker) attacker->emotion += 3;
-  say(*this, "Ouch!", "痛!");
+  personSurvives(*this, attacker, damage, true);
   if (state != static_cast<int>(st::escape2)) restart(*this, static_cast<int>(st::escape2));
 }
 
@@ -427,7 +423,6 @@ void Character::getDamage3(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   }
   damage *= kHitFactor;
   applyPartFactor(parts, damage, push);
-  Main* m = managerFor(*this);
   // The shooter's 90 % of a zombie's money, or 10 % of a person's.
   const auto payShooter = [this, attacker](float part) {
     const int paid = static_cast<int>(static_cast<float>(money) * part);
@@ -436,41 +431,25 @@ void Character::getDamage3(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   };
 
   if (isZombieKind(type)) {
-    if (m) playSound(m->se5);
-    if (isKind(Kind::zombie) && existHead && isHeadPart(parts)) severHead(*this, 1);
-    hp -= damage;
-    emotion -= 30;
-    if (hp > 0 && existHead) {
-      zombieSurvives(*this, attacker, damage);
-      return;
-    }
-    hp = 0;
+    if (zombieSurvivesHit(*this, attacker, damage, isHeadPart(parts), 1)) return;
     if (attacker) payShooter(0.9f);
-    killed(*this, forward, push);
-    if (attacker) {
-      attacker->emotion += 10;
-      if (!isPlayer(attacker)) fireTrigger(*attacker, "Joy");
-    }
+    killed(*this, attacker, forward, push);
+    if (attacker && !isPlayer(attacker)) fireTrigger(*attacker, "Joy");
     gameOverFor(*this);
     return;
   }
 
   killedVoice(*this);
   emotion -= 30;
-  if (attacker && inRange(attacker->type, 0, 5)) setReputation2(no, attacker->no, -std::max(damage * 0.25f, 2.0f));
+  resentAttacker(*this, attacker, damage);
   if (damage >= hp) {
     payShooter(0.1f);
-    killed(*this, forward, push);
-    if (attacker) attacker->emotion += 10;
+    killed(*this, attacker, forward, push);
     gameOverFor(*this);
     return;
   }
-  hp -= damage;
   wakeUp(*this);
-  showDamage(*this, damage);
-  fireTrigger(*this, "damage");
-  if (attacker) attacker->emotion += 3;
-  say(*this, "Ouch!", "痛!");
+  personSurvives(*this, attacker, damage, true);
   reactToShot(*this, attacker);
 }
 
