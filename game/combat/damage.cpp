@@ -53,8 +53,9 @@ void applyPartFactor(const std::string& parts, float& damage, float& push) {
 bool isZombieKind(int type) { return type >= static_cast<int>(Kind::zombie); }
 bool inRange(int type, int low, int high) { return type >= low && type <= high; }
 
-// The attacker named by a roster number: only a living roster entry counts.
-Character* attackerOf(int no2) {
+// The character a roster number names, when it is there and alive; otherwise
+// none (an attacker that is not counts as no attacker).
+Character* livingCharacter(int no2) {
   Character* c = Main::rosterCharacter(no2);
   return c && !c->isDead ? c : nullptr;
 }
@@ -281,7 +282,7 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   const bool gateOpen = !m || m->caniOS();
   if (!gateOpen && inRange(type, 0, 4)) damage = 0;
   if (Main::BloodOk && gateOpen) blood(*this, pos, true);
-  Character* attacker = attackerOf(no2);
+  Character* attacker = livingCharacter(no2);
   Character* player = isPlayer(attacker) ? attacker : nullptr;
   const bool head = isHeadPart(parts);
 
@@ -314,7 +315,7 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
     if (player) {
       countZombieKill(*player);
       if (goalNo != 2)
-        if (Character* saved = attackerOf(goalNo)) saved->startRoutine(saved->ThankYou(goalNo));
+        if (Character* saved = livingCharacter(goalNo)) saved->startRoutine(saved->ThankYou(goalNo));
     }
     if (attacker) {
       const float loot = static_cast<float>(money) * eng::gameRandom().range(0.2f, 0.4f) *
@@ -373,7 +374,7 @@ void Character::getDamage2b(int no2, std::string parts, eng::Vector3 pos, eng::V
   if (isExit || timer3 > 0) return;
   timer3 = kGuardSeconds2;
   if (Main::BloodOk) blood(*this, pos, false);
-  Character* attacker = attackerOf(no2);
+  Character* attacker = livingCharacter(no2);
   Character* player = isPlayer(attacker) ? attacker : nullptr;
   if (isDead || isRagDoll) {
     if (player) player->emotion += 1;
@@ -414,7 +415,7 @@ void Character::getDamage3(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   timer3 = kGuardSeconds3;
   if (Main::BloodOk) blood(*this, pos, false);
   // Only a living character in the roster is paid or moved by the shot.
-  Character* attacker = attackerOf(no2);
+  Character* attacker = livingCharacter(no2);
   float push = static_cast<float>(attackpower);
   if (isDead || isRagDoll) {
     if (isPlayer(attacker)) attacker->emotion += 1;
@@ -458,7 +459,7 @@ void Character::getDamage(int no2, std::string, eng::Vector3, eng::Vector3 forwa
   timer3 = kGuardSecondsBlast;
   hp -= damage;
   if (hp > 0) return;
-  if (isPlayer(attackerOf(no2))) dropZombieCoin(*this);
+  if (isPlayer(livingCharacter(no2))) dropZombieCoin(*this);
   killedVoice(*this);
   hp = 0;
   kill(forward, static_cast<float>(attackpower), 0);
@@ -466,23 +467,23 @@ void Character::getDamage(int no2, std::string, eng::Vector3, eng::Vector3 forwa
   if (inRange(type, 1, 5)) ++Main::teacherKillCount;
 }
 
-void Character::setNowMurder() {
-  if (zombieMode(*this)) {
-    nowMurder = nowSwing = false;
+namespace {
+
+// `flag` (nowMurder or nowSwing) set for 1 s; zombie mode clears both instead.
+void markForASecond(Character& c, bool& flag) {
+  if (zombieMode(c)) {
+    c.nowMurder = c.nowSwing = false;
     return;
   }
-  nowMurder = true;
-  invoke("resetMurderSwingFlag", 1);
+  flag = true;
+  c.invoke("resetMurderSwingFlag", 1);
 }
 
-void Character::setNowSwing() {
-  if (zombieMode(*this)) {
-    nowMurder = nowSwing = false;
-    return;
-  }
-  nowSwing = true;
-  invoke("resetMurderSwingFlag", 1);
-}
+}  // namespace
+
+void Character::setNowMurder() { markForASecond(*this, nowMurder); }
+
+void Character::setNowSwing() { markForASecond(*this, nowSwing); }
 
 eng::Routine Character::damageMotion(std::string parts) {
   freeze = true;
