@@ -480,8 +480,8 @@ class Character : public eng::Behaviour {
   // The look into the desk: takes out what the player put there and thanks
   // the player; its waits are fixed seconds. Run as a nested step.
   eng::Routine stateGetItemFromDesk();
-  // The right hand's object falls into the world (a time bomb armed); the hand
-  // is emptied. Nothing when the hand is empty.
+  // The right hand's object falls into the world (time bombs and mines armed,
+  // fireworks lit); the hand is emptied. Nothing when the hand is empty.
   void ItemDrop();
   // Onlookers react to this character's remarkable deed (flag: a gift of chocolate).
   void wow(bool flag);
@@ -593,7 +593,48 @@ class Character : public eng::Behaviour {
   // After 1 s, character no2 (never the player) stops its activity for 6 s,
   // thanks the player and bows towards it; nothing when it is by then dead,
   // limp, asleep, a zombie or gone.
-  eng::Routine ThankYou(int no2);
+  // Damage, death and drops (game/combat/damage.cpp, death.cpp; game/body/item_drop.cpp)
+  // Hits on this character (the victim): no2 the attacker's roster number
+  // (-1 none; a number outside the roster or naming a dead character counts
+  // as none), parts the name of the object hit (classified by substring:
+  // "Head"/"Neck" damage x2, "Torso"/"Hips"/"Spine"/"HipMaster" damage x1.5
+  // and push x2), pos where the blood shows, forward and attackpower the push.
+  // getDamage2: melee, near bullets, thrown things, falls; getDamage2b: far
+  // bullets; getDamage3: the bullets of armed characters and guards;
+  // getDamage: blasts and flying objects. Each ignores the character while
+  // its hit guard timer3 runs.
+  void getDamage2b(int no2, std::string parts, eng::Vector3 pos, eng::Vector3 forward, float attackpower,
+                   float damage);
+  void getDamage3(int no2, std::string parts, eng::Vector3 pos, eng::Vector3 forward, int attackpower, float damage);
+  void getDamage(int no2, std::string parts, eng::Vector3 pos, eng::Vector3 forward, int attackpower, float damage);
+  // Marks this character as visibly attacking (nowMurder) or swinging
+  // (nowSwing) for 1 s; in zombie mode both are cleared instead.
+  void setNowMurder();
+  void setNowSwing();
+  // The hurt animation, then death with a blood burst at `parts`.
+  eng::Routine damageMotion(std::string parts);
+  // Death with blood (kill) or without (noBloodkill): seats, stalls, rides
+  // and carried bodies let go, the dying routine started; nothing for the
+  // dead. `delay` has no effect.
+  void kill(eng::Vector3 forward, float attackpower, float delay);
+  eng::Routine stateBlood(eng::Vector3 forward, float attackpower, float delay);
+  eng::Routine stateNoBlood(eng::Vector3 forward, float attackpower, float delay);
+  // The scream of character no2 (or of `ch`), played on it.
+  void killedVoice(int no2);
+  void killedVoice(Character& ch);
+  // A blood burst at the body part named `parts`; a blood puddle under `tr`.
+  void splash(std::string parts);
+  void SplashBlood(eng::SceneObject* tr);
+  // A plain zombie's limp body loses its head: the headless model and the head beside it.
+  eng::Routine makeHeadAndNoHead();
+  // A burning body: jolts for about 10 s, then charred skin.
+  eng::Routine shake();
+  void shake0();
+  // The drop (false) or throw (true) routine of the held object, returned
+  // unstarted; and the drop of the stowed object.
+  eng::Routine ItemDrop(bool throwMode);
+  void ItemDrop2();
+
  private:
   void resetAfterActivity();
   void leaveAttachments();
@@ -864,7 +905,7 @@ class Character : public eng::Behaviour {
   float distCamera = 0;
   bool isRendere = false;
   eng::ObjectRef audioSource;
-  std::string ps;  // blood effect template
+  std::string ps = "Eff_Blood_1";  // blood-burst template
   std::string ps2 = "HeartEffect";
   std::string ps3 = "GunFire";
 

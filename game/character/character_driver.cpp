@@ -198,13 +198,9 @@ void needsAndOxygen(Character& c, float dt) {
   c.o2 = std::min(c.o2, 100.0f);
   if (c.o2 > 0) return;
   c.o2 = 0;
+  // Drowning the player ends the game inside noBloodkill.
   c.noBloodkill(c.transform().forward(), 10, 0);
-  if (c.no == c.playerNo) {
-    Main::isGameOver = true;
-    c.GameOver0();
-  } else if (c.main && !c.main->isZombie) {
-    ++Main::humanKillerCount;
-  }
+  if (c.no != c.playerNo && c.main && !c.main->isZombie) ++Main::humanKillerCount;
 }
 
 // The character carried by the player looks at whoever is near and in view.

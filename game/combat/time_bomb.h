@@ -4,6 +4,7 @@
 // explosives.
 #include "engine/data/fields.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 namespace eng {
 class ComponentRegistry;
@@ -11,11 +12,15 @@ class ComponentRegistry;
 
 namespace game {
 
+class Main;
+
 class TimeBomb : public eng::Behaviour {
  public:
+  eng::Ref<Main> main;
+  float timer = 6;  // seconds of fuse once armed
   bool trigger = false;
 
-  void fields(eng::FieldVisitor& v) override { v("trigger", trigger); }
+  void fields(eng::FieldVisitor& v) override;
 };
 
 void registerTimeBomb(eng::ComponentRegistry& registry);

@@ -331,6 +331,11 @@ class Main : public eng::Behaviour {
   void setMyState(int no);
   int goalKeeperNo = -1;  // the soccer goalkeeper's roster number, -1 none
 
+  // Counters reported to the game's web server (game/services/web_api_inc.cpp)
+  // Adds `value` to the named counter `key` on the server; the server keeps
+  // none of these counters, so nothing is sent.
+  void webApiInc(const std::string& key, int value);
+
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;
   static inline std::vector<eng::Ref<Character>> chcc;
@@ -523,7 +528,7 @@ class Main : public eng::Behaviour {
   eng::ObjectRef SpawnZ2;
   eng::ObjectRef SpawnZ3;
   bool spawnZ3flag = false;
-  std::string zomHead;
+  std::string zomHead = "Tavinel/ZomOyaji_head";
   std::string bloodEffect;
   std::vector<std::string> gameItems;
   std::string Decal;

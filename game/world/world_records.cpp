@@ -6,6 +6,7 @@
 #include "game/manager/main.h"
 #include "game/world/chair.h"
 #include "game/world/desk.h"
+#include "game/world/fire_works.h"
 #include "game/world/house.h"
 #include "game/world/one_room.h"
 #include "game/world/trump.h"
@@ -23,6 +24,7 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<OneRoom>("OneRoom");
   registry.add<house>("house");
   registry.add<trump>("trump");
+  registry.add<FireWorks>("FireWorks");
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The small world records on scene objects and templates: seats, flats,
-// house doorways and who sits at the card table.
+// house doorways, who sits at the card table and the fireworks fuse.
 namespace eng {
 class ComponentRegistry;
 }

@@ -377,12 +377,14 @@ TEST(CharacterDriver, ALimpBodyLandsTakesFallDamageFromTwoMetresAndGetsUp) {
     body->setVelocity({0, 0, 0});
     c->freeze = true;
     c->hp = 100;
+    c->timer3 = 0;  // the hit guard of a fresh character run out
     c->state = static_cast<int>(Character::st::gotoGate);
     if (row.recorded) c->dropPositionY = floorTop.y + row.dropMetres;
     ASSERT_TRUE(run.runUntil([&] { return !c->freeze; }, 1));
     EXPECT_TRUE(run.log.contains("#10 fell "));
     EXPECT_TRUE(run.log.contains(", damage " + std::to_string(row.damage)));
-    EXPECT_EQ(c->hp, 100 - row.damage);
+    // The fall lands on the trunk ("Spine"): x 1.3 x 1.5.
+    EXPECT_NEAR(c->hp, 100 - static_cast<float>(row.damage) * 1.3f * 1.5f, 1e-3f);
     EXPECT_FALSE(c->dropHeightRecorded()) << "a drop height is read once";
     EXPECT_EQ(c->state, static_cast<int>(Character::st::freetime));
     eng::Animator* a = animatorOf(*c);
