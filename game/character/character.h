@@ -593,6 +593,8 @@ class Character : public eng::Behaviour {
   // After 1 s, character no2 (never the player) stops its activity for 6 s,
   // thanks the player and bows towards it; nothing when it is by then dead,
   // limp, asleep, a zombie or gone.
+  eng::Routine ThankYou(int no2);
+
   // Damage, death and drops (game/combat/damage.cpp, death.cpp; game/body/item_drop.cpp)
   // Hits on this character (the victim): no2 the attacker's roster number
   // (-1 none; a number outside the roster or naming a dead character counts
