@@ -4,12 +4,8 @@
 
 namespace game {
 
-// Fleeing, pursuing, fighting and the zombies' hunt are not written yet: a
-// short pause, then free time.
-eng::Routine Character::stateEscape() { return standInActivity(); }
-eng::Routine Character::stateEscape2() { return standInActivity(); }
-eng::Routine Character::stateGotoAccident() { return standInActivity(); }
-eng::Routine Character::stateGotoCapture() { return standInActivity(); }
+// Fighting and the zombies' hunt are not written yet: a short pause, then
+// free time.
 eng::Routine Character::stateZombie() { return standInActivity(); }
 eng::Routine Character::stateAttack() { return standInActivity(); }
 eng::Routine Character::stateZombie2() { return standInActivity(); }
@@ -18,10 +14,6 @@ eng::Routine Character::stateBasement() { return standInActivity(); }
 
 // Zombies walk their path with the common walk step until they hunt.
 void Character::Zombie() { followPath(); }
-
-// No game-over screen yet.
-void Character::GameOver0() {}
-void Character::GameOver2() {}
 
 // Death without blood: the body's push and the seats it gives up come with
 // the fighting code; spawned zombies are cleared away 600 s later.
