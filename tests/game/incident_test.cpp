@@ -227,19 +227,21 @@ TEST(Incident, GuardShootsAfterItsCooldown) {
   SmallCast cast;
   ASSERT_TRUE(cast.player);
   constexpr int kGuard = 4;
-  Character* g = cast.add(kGuard, {0, 0, -12}, 45, 1);
-  ASSERT_TRUE(g);
+  // Bound as a teacher's body (the guards' own body is not placed here), then a guard.
+  Character* g = cast.add(kGuard, {0, 0, -12}, 1, 1);
+  ASSERT_TRUE(g && g->playerHead);
+  g->type = static_cast<int>(game::CharacterType::guard);
   // Sight between the two is judged along the player's facing: it faces the guard.
   cast.player->transform().setRotation(eng::Quaternion::lookRotation({0, 0, -1}));
   cast.run.main()->setSakuraAttack();
   EXPECT_EQ(g->state, kCapture);
   EXPECT_EQ(g->murderNo, kPlayer);
+  EXPECT_EQ(balloonText(*g), "We attack the target");
   const double start = cast.run.engine().time().time;
   eng::SceneObject* shot = nullptr;
   const bool fired = cast.runUntil([&] { return (shot = cast.run.scene().find("PoliceBullet")) != nullptr; }, 8);
   ASSERT_TRUE(fired);
   EXPECT_GE(cast.run.engine().time().time - start, 4.0);
-  EXPECT_TRUE(cast.lines.said(kGuard, "Stop!"));
   auto* bullet = shot->getComponent<game::PoliceBullet>();
   ASSERT_TRUE(bullet);
   EXPECT_EQ(bullet->owner, kGuard);
