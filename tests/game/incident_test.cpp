@@ -112,6 +112,8 @@ TEST(Incident, ArrestAfterReport) {
   Character* b = cast.add(kB, {0, 0, -10});
   Character* t = cast.add(kT, {2, 0, -8}, 1, 1);
   ASSERT_TRUE(a && b && t);
+  // The teacher has its back to the player: it learns of the act only from the witness.
+  t->transform().setRotation(eng::Quaternion::lookRotation({0, 0, -1}));
   cast.player->transform().setPosition(kAt);
 
   playerKills(*cast.player, *a);
