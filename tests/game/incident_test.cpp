@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/host/host.h"
 #include "engine/physics/character_controller.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/ui/text.h"
 #include "game/combat/police_bullet.h"
@@ -161,6 +162,70 @@ TEST(Incident, ArrestAfterReport) {
   eng::SceneObject* menu = cast.run.find("/Canvas/TopMenu");
   ASSERT_TRUE(menu);
   EXPECT_TRUE(menu->activeInHierarchy());
+}
+
+// A fleeing witness meets a student first: it tells it to flee, and its own
+// flight ends at the next pass.
+TEST(Incident, AFleeingWitnessTellsAStudentToEscape) {
+  SmallCast cast;
+  ASSERT_TRUE(cast.player);
+  Character* b = cast.add(kB, {0, 0, 10});
+  Character* c = cast.add(kA, {1, 0, 7.5f});
+  ASSERT_TRUE(b && c);
+  b->state = kEscape;
+  b->murderNo = kPlayer;
+  b->newGoal();
+  ASSERT_TRUE(cast.runUntil([&] { return c->state == kEscape; }, 6));
+  EXPECT_EQ(c->murderNo, kPlayer);
+  EXPECT_EQ(balloonText(*b), "Escape from " + b->getName(kPlayer));
+  EXPECT_EQ(hud(*cast.player), b->getName(kB) + " told " + b->getName(kA) + " to escape.");
+  ASSERT_TRUE(cast.runUntil([&] { return b->state == kState; }, 1));
+  EXPECT_EQ(b->murderNo, kPlayer);  // the incident stays in the fields
+}
+
+// A witness who knows only a body reports it to the teacher; the teacher goes
+// there and buries it, or, being the nurse, heals it.
+TEST(Incident, ABodysWitnessReportsAndTheTeacherBuriesOrTheNurseHeals) {
+  for (const bool nurse : {false, true}) {
+    SCOPED_TRACE(nurse ? "nurse" : "teacher");
+    SmallCast cast;
+    ASSERT_TRUE(cast.player);
+    Character* body = cast.add(kA, {0, 0, 4});
+    Character* d = cast.add(kB, {0, 0, 8});
+    Character* t = cast.add(kT, {1, 0, 6}, nurse ? 4 : 1, 0);
+    ASSERT_TRUE(body && d && t);
+    if (nurse) Main::nurseNo = kT;
+    body->noBloodkill(body->transform().forward(), 10, 0);
+    ASSERT_TRUE(body->isDead);
+    d->state = kEscape;
+    d->murderNo = -1;
+    d->deadNo = kA;
+    d->newGoal();
+
+    ASSERT_TRUE(cast.runUntil([&] { return t->state == static_cast<int>(Character::st::gotoAccident); }, 6));
+    EXPECT_EQ(t->deadNo, kA);
+    EXPECT_EQ(t->reportNo, kB);
+    ASSERT_TRUE(cast.runUntil([&] { return balloonText(*d) == body->getName(kA) + " was killed"; }, 4));
+    EXPECT_TRUE(cast.lines.said(kB, t->getFname(kT) + "Teacher! It's serious!"));
+
+    ASSERT_TRUE(cast.runUntil([&] { return body->targetedTeacher == kT; }, 15));
+    EXPECT_EQ(balloonText(*t), "Oh My Gosh\n" + body->getName(kA) + " is Dead!\n");
+    EXPECT_TRUE(school_class::animBool(*t, "Crouch"));
+    ASSERT_TRUE(cast.runUntil([&] { return t->state == kState; }, 15));
+    EXPECT_EQ(t->deadNo, -1);
+    EXPECT_EQ(t->murderNo, -1);
+    if (nurse) {
+      EXPECT_TRUE(cast.lines.said(kT, "I heal " + body->getName(kA)));
+      EXPECT_FALSE(body->isExit);
+    } else {
+      EXPECT_TRUE(cast.lines.said(kT, "I buried the body."));
+      EXPECT_TRUE(body->isExit);
+      EXPECT_EQ(body->targetedTeacher, -1);
+      auto* skin = body->skinRender ? body->skinRender->getComponent<eng::Renderer>() : nullptr;
+      ASSERT_TRUE(skin);
+      EXPECT_FALSE(skin->enabled);
+    }
+  }
 }
 
 // The keepers of the incident fields, on a cast standing still.
