@@ -270,6 +270,17 @@ TEST(Incident, ReportsAndTheFieldKeepers) {
   EXPECT_EQ(t->murderNo, kPlayer);
   a->isDead = false;
 
+  // A pursuit whose culprit dies ends at the pursuer's next check.
+  g->state = kCapture;
+  g->murderNo = kA;
+  g->newGoal();
+  cast.run.runFrames(2);
+  a->isDead = true;
+  t->updateMurderNo();
+  EXPECT_EQ(g->murderNo, -1);
+  ASSERT_TRUE(cast.runUntil([&] { return g->state == kState; }, 4));
+  a->isDead = false;
+
   // clearMurderNo releases every pursuer and fleeing witness, whoever the culprit.
   b->state = kEscape;
   b->murderNo = kA;
