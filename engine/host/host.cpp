@@ -1,5 +1,6 @@
 #include "engine/host/host.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/app/engine.h"
@@ -65,6 +66,9 @@ void DesktopHost::perform(const HostCall& call) {
     showVideo("RButtonSettings", "RVideo_CallBack");
   } else if (call.method == "Policy" || call.method == "MoreGame") {
     logMessage("host: no page on this platform");
+  } else if (std::find(loggedSinceLoad_.begin(), loggedSinceLoad_.end(), call.method) == loggedSinceLoad_.end()) {
+    loggedSinceLoad_.push_back(call.method);
+    logMessage("host: nothing for " + call.method + " on this platform");
   }
 }
 

@@ -28,7 +28,9 @@
 //                         "RButtonSettings". A second video asked for while one
 //                         shows is ignored.
 //   "Policy", "MoreGame"  log "host: no page on this platform"
-//   anything else         nothing
+//   anything else         logs "host: nothing for <method> on this platform",
+//                         once per method per scene load (some screens call
+//                         every frame)
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +104,8 @@ class DesktopHost : public Host, public EngineService {
   const char* serviceName() const override { return "desktop host"; }
   // Ends a video whose time is up (start of the frame, like any input).
   void pollInput() override;
+  // A new scene: each unanswered method is logged once more.
+  void sceneLoaded(Scene&) override { loggedSinceLoad_.clear(); }
   bool videoShowing() const { return !pendingObject_.empty(); }
 
  protected:
@@ -115,6 +119,7 @@ class DesktopHost : public Host, public EngineService {
   double videoEndsAt_ = 0;  // unscaled seconds
   std::string pendingObject_;
   std::string pendingMethod_;
+  std::vector<std::string> loggedSinceLoad_;
 };
 
 // Adds a DesktopHost to the engine (drawing in its window when it has one)

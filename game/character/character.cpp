@@ -365,7 +365,10 @@ void Character::fields(eng::FieldVisitor& v) {
 }
 
 void registerCharacterComponents(eng::ComponentRegistry& registry) {
-  registry.add<Character>("Character").method("delayedChange", &Character::delayedChange);
+  registry.add<Character>("Character")
+      .method("delayedChange", &Character::delayedChange)
+      .method("resetMurderSwingFlag", &Character::resetMurderSwingFlag)
+      .method("SakuraFire", &Character::SakuraFire);
 }
 
 }  // namespace game

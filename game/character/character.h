@@ -637,6 +637,18 @@ class Character : public eng::Behaviour {
   eng::Routine ItemDrop(bool throwMode);
   void ItemDrop2();
 
+  // Witness flight, reports, pursuit, arrest and the game-over screens (game/combat/witness_flight.cpp,
+  // pursuit.cpp, going_to_body.cpp, game_over.cpp)
+  // An authority (kinds 1-5, 45) told by witness talkNo about culprit
+  // murderNo2 (or -1) and body deadNo2 (or -1) pursues or goes to the body.
+  void report(int murderNo2, int deadNo2, int talkNo);
+  // Over the whole roster: a living character whose culprit died or turned
+  // into a zombie forgets it.
+  void updateMurderNo();
+  // Clears nowMurder and nowSwing (called by name 1 s after they are raised).
+  void resetMurderSwingFlag();
+  // The guard's shot at its culprit (called by name 0.5 s after "Fire").
+  void SakuraFire();
  private:
   void resetAfterActivity();
   void leaveAttachments();

@@ -12,9 +12,6 @@
 
 namespace game {
 
-// The arrest screen comes with the arrests; the player's frame only stops here.
-void Character::GameOver() {}
-
 void Character::ZombieModeCheck() {
   if (!main) return;
   const eng::Vector3 self = transform().position();
@@ -26,16 +23,6 @@ void Character::ZombieModeCheck() {
     near = std::sqrt(d.x * d.x + d.z * d.z) < 20 && std::fabs(d.y) < 3;
   }
   main->isZombie = near;
-}
-
-// Pursuers and witnesses are restarted by the incidents code once it exists;
-// until then forgetting the name is all there is to clear.
-void Character::clearMurderNo(int no2) {
-  if (Character* c = Main::rosterCharacter(no2)) c->nowMurder = c->nowSwing = false;
-  for (const eng::Ref<Character>& ref : Main::chcc) {
-    Character* c = ref.get();
-    if (c && !c->isDead && !c->isExit && c->murderNo == no2) c->murderNo = -1;
-  }
 }
 
 void Character::AimWeaponOff() {

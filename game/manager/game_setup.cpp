@@ -8,6 +8,7 @@
 #include "game/character/lod_components.h"
 #include "game/character/look_at.h"
 #include "game/character/zone_sensor.h"
+#include "game/combat/police_bullet.h"
 #include "game/combat/time_bomb.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
@@ -38,6 +39,7 @@ void setupGame(eng::Engine&) {
   registerPlayerControls(registry);
   registerZoneSensor(registry);
   registerTimeBomb(registry);
+  registerPoliceBullet(registry);
 }
 
 bool saveOnQuit() {

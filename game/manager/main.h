@@ -263,6 +263,10 @@ class Main : public eng::Behaviour {
   void playSoundLoop2(const std::string& au);
   void stopSound2();
 
+  // Incidents (game/combat/pursuit.cpp)
+  // Every living guard not already pursuing goes after the player.
+  void setSakuraAttack();
+
   // Status line, music, weather and the world save (game/manager/status_text.cpp,
   // game/manager/weather.cpp, game/services/world_save.cpp, play_load.cpp)
   // Rebuilds the HUD status line (day, weekday, phase, clock; head counts)

@@ -117,14 +117,22 @@ TEST_F(HostBridge, DesktopVideoAnswersAfterThreeSecondsOfUnscaledTime) {
   EXPECT_EQ(taker->videos, 1);
 }
 
-TEST_F(HostBridge, DesktopPagesAreMissingAndOtherCallsDoNothing) {
+TEST_F(HostBridge, DesktopPagesAreMissingAndOtherCallsAreLoggedOncePerSceneLoad) {
   installDesktopHost(engine);
   LogCapture log;
   host().call("Policy");
   host().call("MoreGame");
-  host().call("ShowTips");
+  for (int frame = 0; frame < 3; ++frame) {
+    host().call("ShowTips");
+    host().call("ADShowNative");
+  }
   EXPECT_EQ(log.count("host: no page on this platform"), 2);
-  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.count("host: nothing for ShowTips on this platform"), 1);
+  EXPECT_EQ(log.count("host: nothing for ADShowNative on this platform"), 1);
+  EXPECT_EQ(log.lines().size(), 4u);
+  engine.loadSceneNow("Next");
+  host().call("ADShowNative");
+  EXPECT_EQ(log.count("host: nothing for ADShowNative on this platform"), 2);
 }
 
 TEST_F(HostBridge, RewardedVideoAnswersTheVideoButtonsObject) {

@@ -93,6 +93,8 @@ TEST(Dispatcher, WalkingSpeedOfEachActivity) {
     c->sex = row.sex;
     c->isCrouch = row.crouch;
     c->state = row.state;
+    // A pursuit without a culprit ends at once; this one has the player.
+    c->murderNo = row.state == of(st::gotoCapture) ? 2 : -1;
     c->newGoal();
     EXPECT_GE(c->speed, row.base * 0.9f - 1e-4f);
     EXPECT_LE(c->speed, row.base * 1.2f + 1e-4f);
