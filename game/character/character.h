@@ -570,6 +570,18 @@ class Character : public eng::Behaviour {
                   float damage);
   // The dragging character lets go of body no2 (-1: none); isDrag unchanged.
   void dragDisConnect(int no2);
+  // Bites and conversion (game/combat/zombie_bite.cpp)
+  // Converts character no2 (on any record) into the zombie of its own kind
+  // (zombieKindOf); nothing for a zombie or a roster number that names none.
+  void makeZombie(int no2);
+  // The release of a bite stopped before its end: the victim's hold lifted,
+  // a bitten player already past its death counted as killed, and the
+  // biter's own hold lifted while it lives and is still a zombie.
+  void releaseStoppedBite(eng::Ref<Character> victim, bool playerCountsAsKilled);
+  // pending: death with blood, the scream and the blood burst (lead deletes at merge)
+  void kill(eng::Vector3 forward, float attackpower, float delay);
+  void killedVoice(int no2);
+  void splash(std::string parts);
  private:
   void resetAfterActivity();
   void leaveAttachments();
