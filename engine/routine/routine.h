@@ -45,8 +45,8 @@
 // stopAllRoutines() of its owner (from inside or outside), by stopping an outer
 // routine that awaits it, by deactivating or destroying the owner's object,
 // or by a scene unload. It runs at the runner's next safe point, collect()
-// (at the end of the frame that stopped it), or at once when the routine's
-// owner is destroyed, while the owner still exists. A stopped routine started
+// (at the end of the frame that stopped it, destruction phase included), or
+// at once when the routine's owner is destroyed, while the owner still exists. A stopped routine started
 // again before then runs its cleanup first. Several cleanups due at one point
 // run innermost routine first, each routine's in reverse order of
 // registration. A cleanup never runs when the routine ends (normally or by an

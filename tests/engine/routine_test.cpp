@@ -105,6 +105,7 @@ class Actor : public Behaviour {
     co_await nextFrame();
     steps.push_back("never");
   }
+  Routine awaitsRoutine(Routine theirs) { co_await theirs; }
   Routine endOfFrameThenPhysics() {
     co_await endOfFrame();
     steps.push_back("end of frame");
@@ -405,6 +406,20 @@ TEST_F(RoutineTest, StopCleanupRestartedRoutineResumesWithItsCleanupAlreadyRun) 
   EXPECT_TRUE(quick.alive());
   engine.frame();
   EXPECT_EQ(log2.size(), 1u);
+}
+
+// The owner of the outer routine goes in the frame's destruction phase: the
+// inner routine it awaited, of another owner, cleans up in that same frame.
+TEST_F(RoutineTest, StopCleanupOfAnInnerRoutineRunsInTheFrameItsOuterOwnerIsDestroyed) {
+  Actor* other = engine.scene().createObject("Other")->addComponent<Actor>();
+  std::vector<std::string> log;
+  Routine inner = other->cleansUpOnStop(&log, "inner", -1, 1000);
+  actor->startRoutine(actor->awaitsRoutine(inner));
+  engine.runFrames(2);
+  engine.scene().destroy(&actor->gameObject());
+  engine.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"inner"}));
+  EXPECT_TRUE(inner.stopped());
 }
 
 TEST_F(RoutineTest, StopCleanupOutsideARoutineIsIgnoredWithAnError) {
