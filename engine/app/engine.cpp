@@ -110,6 +110,9 @@ void Engine::frame(float wallSeconds) {
   routines_.collect();
   // 10. destruction
   scene_->runDestroys(time_.time);
+  // Routines of other owners that the destroyed ones awaited were stopped
+  // just now: their cleanups are due in this frame too.
+  routines_.collect();
   if (!pendingScene_.empty()) replaceScene();
   for (auto& s : services_) s->endFrame();
   ++time_.frameCount;

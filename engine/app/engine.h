@@ -13,8 +13,10 @@
 //   6. animation    poses and the IK pass
 //   7. late         onLateFrame
 //   8. draw         visibility (onWillDraw) and drawing, then onGui
-//   9. end of frame routines waiting for the end of the frame
-//  10. destruction  objects and components destroyed this frame; a requested
+//   9. end of frame routines waiting for the end of the frame, then stopped
+//                   routines' stop cleanups and their release
+//  10. destruction  objects and components destroyed this frame, then the stop
+//                   cleanups of routines their going stopped; a requested
 //                   scene load happens here
 // A behaviour created during a phase has its second step before its first
 // step of a later phase (never in the middle of the phase it was created in).

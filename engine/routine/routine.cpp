@@ -16,6 +16,17 @@ RoutineState::~RoutineState() {
 
 Behaviour* asBehaviour(Behaviour& b) { return &b; }
 
+void runStopCleanups(RoutineState& state) {
+  // Taken out first: a cleanup may register, stop or start routines.
+  std::vector<std::shared_ptr<StopCleanup>> due = std::move(state.stopCleanups);
+  state.stopCleanups.clear();
+  for (auto it = due.rbegin(); it != due.rend(); ++it) {
+    std::function<void()> run = std::move((*it)->run);
+    (*it)->run = nullptr;
+    if (run) run();
+  }
+}
+
 Routine RoutinePromise::get_return_object() {
   auto s = std::make_shared<RoutineState>();
   s->handle = std::coroutine_handle<RoutinePromise>::from_promise(*this);
@@ -51,6 +62,16 @@ RoutineRunner*& currentRunner() {
   return runner;
 }
 
+// The routine whose step runs now (the innermost one), for onStop.
+RoutineState*& steppingRoutine() {
+  static RoutineState* stepping = nullptr;
+  return stepping;
+}
+
+bool stopCleanupDue(const RoutineState& s) {
+  return s.stopped && !s.finished && !s.running && !s.stopCleanups.empty();
+}
+
 void stopChain(RoutineState& s) {
   RoutineState* cur = &s;
   while (cur) {
@@ -70,6 +91,21 @@ RoutineRunner& routineRunner() {
 }
 
 void setRoutineRunner(RoutineRunner* runner) { currentRunner() = runner; }
+
+StopGuard onStop(std::function<void()> cleanup) {
+  RoutineState* s = steppingRoutine();
+  if (!s) {
+    logError("onStop called outside a routine's step: the cleanup is ignored");
+    return StopGuard();
+  }
+  auto entry = std::make_shared<detail::StopCleanup>();
+  entry->run = std::move(cleanup);
+  s->stopCleanups.erase(std::remove_if(s->stopCleanups.begin(), s->stopCleanups.end(),
+                                       [](const auto& e) { return !e->run; }),
+                        s->stopCleanups.end());
+  s->stopCleanups.push_back(entry);
+  return StopGuard(std::move(entry));
+}
 
 void Routine::stop() {
   if (state_) stopChain(*state_);
@@ -174,6 +210,8 @@ bool RoutineRunner::start(const Routine& routine, Behaviour* owner) {
   // Running or waiting: a second start must not cut its wait short.
   if (s->started && !s->stopped) return true;
   if (!s->started) everStarted_.push_back(s);
+  // A stopped routine started again before the safe point cleans up first.
+  if (s->stopped && !s->running) detail::runStopCleanups(*s);
   s->runner = this;
   s->stopped = false;
   if (!s->scheduled) {
@@ -191,7 +229,10 @@ void RoutineRunner::resumeChain(std::shared_ptr<RoutineState> state) {
   while (state && !state->stopped && !state->finished && !state->running) {
     state->wait = WaitKind::None;
     state->running = true;
+    RoutineState* const outerStep = steppingRoutine();
+    steppingRoutine() = state.get();
     state->handle.resume();
+    steppingRoutine() = outerStep;
     state->running = false;
     if (!state->handle.done()) break;
     state->finished = true;
@@ -262,6 +303,17 @@ void RoutineRunner::resumePhysicsStep() {
 }
 
 void RoutineRunner::collect() {
+  // Stop cleanups first, innermost routine first (inner routines are started
+  // after their outer ones). A cleanup that stops another routine has that
+  // one's cleanup run in the next pass, at this same safe point.
+  std::vector<std::shared_ptr<RoutineState>> due;
+  for (;;) {
+    due.clear();
+    for (auto it = active_.rbegin(); it != active_.rend(); ++it)
+      if (stopCleanupDue(**it)) due.push_back(*it);
+    if (due.empty()) break;
+    for (auto& s : due) detail::runStopCleanups(*s);
+  }
   std::vector<std::shared_ptr<RoutineState>> released;
   auto keep = active_.begin();
   for (auto it = active_.begin(); it != active_.end(); ++it) {
@@ -290,6 +342,9 @@ void RoutineRunner::releaseOwner(Behaviour* owner) {
   std::vector<std::shared_ptr<RoutineState>> doomed;
   for (auto& weak : everStarted_)
     if (auto s = weak.lock(); s && s->hasOwner && s->owner == owner && !s->running && s->handle) doomed.push_back(s);
+  // Their cleanups run now, while the owner still exists, innermost first.
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+    if (stopCleanupDue(**it)) detail::runStopCleanups(**it);
   for (auto& s : doomed) {
     s->stopped = true;
     s->finished = true;

@@ -38,6 +38,25 @@
 // stopped) does nothing: its wait stands. Deactivating the owner's object stops its routines;
 // destroying it also destroys their frames at once, held or not.
 //
+// Stop cleanup. onStop(cleanup), called inside a routine's step, registers a
+// cleanup on that routine (the innermost one whose step is running) and
+// returns its guard. The cleanup runs once if the routine is stopped before
+// its end, whatever Routine handles are still held: by stop(), by
+// stopAllRoutines() of its owner (from inside or outside), by stopping an outer
+// routine that awaits it, by deactivating or destroying the owner's object,
+// or by a scene unload. It runs at the runner's next safe point, collect()
+// (at the end of the frame that stopped it, destruction phase included), or
+// at once when the routine's owner is destroyed, while the owner still exists. A stopped routine started
+// again before then runs its cleanup first. Several cleanups due at one point
+// run innermost routine first, each routine's in reverse order of
+// registration. A cleanup never runs when the routine ends (normally or by an
+// exception), after guard.disarm(), or after its guard is destroyed. A stopped
+// routine started again resumes where it stopped with its cleanup already run
+// and consumed (register again to be covered again). Called outside any
+// routine's step, onStop logs an error and returns a guard that does nothing.
+// A cleanup may stop or start routines; it must not destroy the object that
+// owns the routine it belongs to.
+//
 // g++ 12 faults to avoid in routine bodies (they corrupt memory):
 //   - no coroutine lambdas with captures (write a member routine with value parameters);
 //   - no co_await inside a braced initialiser, an initializer list, a ternary or a
@@ -82,6 +101,7 @@ struct RoutineState {
   bool running = false;
   bool scheduled = false;  // held by the runner's active list
   RoutineRunner* runner = nullptr;
+  std::vector<std::shared_ptr<struct StopCleanup>> stopCleanups;  // in order of registration
 
   RoutineState() = default;
   RoutineState(const RoutineState&) = delete;
@@ -90,6 +110,12 @@ struct RoutineState {
 };
 
 Behaviour* asBehaviour(Behaviour& b);
+
+struct StopCleanup {
+  std::function<void()> run;  // empty once run or disarmed
+};
+// Runs and consumes the armed stop cleanups of `state`, newest first.
+void runStopCleanups(RoutineState& state);
 
 struct RoutinePromise {
   RoutineState* state = nullptr;
@@ -150,6 +176,38 @@ class Routine {
   std::shared_ptr<detail::RoutineState> state_;
 };
 
+// The guard of one stop cleanup (see "Stop cleanup" above). Move-only;
+// destroying it disarms the cleanup.
+class StopGuard {
+ public:
+  StopGuard() = default;
+  explicit StopGuard(std::shared_ptr<detail::StopCleanup> entry) : entry_(std::move(entry)) {}
+  StopGuard(StopGuard&& other) noexcept = default;
+  StopGuard& operator=(StopGuard&& other) noexcept {
+    if (this != &other) {
+      disarm();
+      entry_ = std::move(other.entry_);
+    }
+    return *this;
+  }
+  StopGuard(const StopGuard&) = delete;
+  StopGuard& operator=(const StopGuard&) = delete;
+  ~StopGuard() { disarm(); }
+
+  // The cleanup will not run. Idempotent.
+  void disarm() {
+    if (entry_) entry_->run = nullptr;
+    entry_.reset();
+  }
+  // Registered, not yet run and not disarmed.
+  bool armed() const { return entry_ && entry_->run; }
+
+ private:
+  std::shared_ptr<detail::StopCleanup> entry_;
+};
+
+StopGuard onStop(std::function<void()> cleanup);
+
 // The wait awaitables.
 struct WaitAwaiter {
   WaitKind kind;
@@ -186,7 +244,8 @@ class RoutineRunner {
   void resumeFrameWaits();    // frames, seconds, real seconds, predicates
   void resumeEndOfFrame();
   void resumePhysicsStep();
-  // Lets go of finished and stopped routines. Only between steps.
+  // Runs the stop cleanups of stopped routines, then lets go of finished and
+  // stopped routines. Only between steps.
   void collect();
 
   // Stops every routine whose owner is `owner`.

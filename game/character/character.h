@@ -649,6 +649,14 @@ class Character : public eng::Behaviour {
   void resetMurderSwingFlag();
   // The guard's shot at its culprit (called by name 0.5 s after "Fire").
   void SakuraFire();
+  // Bites and conversion (game/combat/zombie_bite.cpp)
+  // Converts character no2 (on any record) into the zombie of its own kind
+  // (zombieKindOf); nothing for a zombie or a roster number that names none.
+  void makeZombie(int no2);
+  // The release of a bite stopped before its end: the victim's hold lifted,
+  // a bitten player already past its death counted as killed, and the
+  // biter's own hold lifted while it lives and is still a zombie.
+  void releaseStoppedBite(eng::Ref<Character> victim, bool playerCountsAsKilled);
  private:
   void resetAfterActivity();
   void leaveAttachments();

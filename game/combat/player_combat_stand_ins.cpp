@@ -36,7 +36,4 @@ void Character::AimWeaponOff() {
     if (image) image->setActive(false);
 }
 
-// The bite comes with the zombies' attacks.
-eng::Routine Character::ZombieAttack(int) { co_return; }
-
 }  // namespace game

@@ -75,6 +75,37 @@ class Actor : public Behaviour {
     co_await theirs;
     steps.push_back("goes on@" + std::to_string(engineTime().frameCount));
   }
+  // Registers a stop cleanup that logs `tag` into *log (which outlives the
+  // actor), then ticks; after `disarmAfter` frames it disarms the cleanup, and
+  // after `endAfter` frames it ends.
+  Routine cleansUpOnStop(std::vector<std::string>* log, std::string tag, int disarmAfter, int endAfter) {
+    ScopeGuard frameGone{&released};
+    StopGuard guard = onStop([log, tag] { log->push_back(tag); });
+    for (int i = 0; i < endAfter; ++i) {
+      if (i == disarmAfter) guard.disarm();
+      steps.push_back("tick " + std::to_string(i));
+      co_await nextFrame();
+    }
+  }
+  Routine outerWithCleanup(std::vector<std::string>* log) {
+    StopGuard guard = onStop([log] { log->push_back("outer"); });
+    Routine theirs = cleansUpOnStop(log, "inner", -1, 1000);
+    co_await theirs;
+  }
+  // The cleanup reads its owner: under the sanitizer this shows that it runs
+  // while the owner still exists.
+  Routine cleanUpReadsOwner(std::vector<std::string>* log) {
+    StopGuard guard = onStop([this, log] { log->push_back(gameObject().name()); });
+    for (;;) co_await nextFrame();
+  }
+  Routine stopsItselfWithCleanup(std::vector<std::string>* log) {
+    StopGuard guard = onStop([log] { log->push_back("self"); });
+    co_await frames(3);
+    stopAllRoutines();
+    co_await nextFrame();
+    steps.push_back("never");
+  }
+  Routine awaitsRoutine(Routine theirs) { co_await theirs; }
   Routine endOfFrameThenPhysics() {
     co_await endOfFrame();
     steps.push_back("end of frame");
@@ -260,6 +291,143 @@ TEST_F(RoutineTest, StartingARunningRoutineIsANoOp) {
   EXPECT_FALSE(scaled.finished());
   engine.runSeconds(1.0);
   EXPECT_EQ(std::count(actor->steps.begin(), actor->steps.end(), "scaled"), 1);
+}
+
+// Stop cleanup: every way a routine can be stopped before its end runs the
+// cleanup once, by the end of that frame (at once when the owner goes), even
+// though the test still holds the routine's handle.
+enum class StopBy { Stop, StopAllOutside, StopAllInside, OuterStopped, Deactivate, Destroy, SceneUnload };
+
+struct StopCleanupCase {
+  const char* name;
+  StopBy by;
+  std::vector<std::string> expected;  // the cleanups run, in order
+};
+
+class RoutineStopCleanupTest : public RoutineTest, public ::testing::WithParamInterface<StopCleanupCase> {};
+
+TEST_P(RoutineStopCleanupTest, StopCleanupRunsOnceByTheFrameEndWhileHandlesAreHeld) {
+  const auto& c = GetParam();
+  std::vector<std::string> log;
+  Routine held;
+  switch (c.by) {
+    case StopBy::StopAllInside:
+      held = actor->startRoutine(actor->stopsItselfWithCleanup(&log));
+      break;
+    case StopBy::OuterStopped:
+      held = actor->startRoutine(actor->outerWithCleanup(&log));
+      break;
+    case StopBy::Destroy:
+      held = actor->startRoutine(actor->cleanUpReadsOwner(&log));
+      break;
+    default:
+      held = actor->startRoutine(actor->cleansUpOnStop(&log, "self", -1, 1000));
+  }
+  engine.runFrames(2);
+  EXPECT_TRUE(log.empty());
+  switch (c.by) {
+    case StopBy::Stop:
+    case StopBy::OuterStopped:
+      held.stop();
+      break;
+    case StopBy::StopAllOutside:
+      actor->stopAllRoutines();
+      break;
+    case StopBy::StopAllInside:
+      break;  // it stops itself in the next frame
+    case StopBy::Deactivate:
+      actor->gameObject().setActive(false);
+      break;
+    case StopBy::Destroy:
+      engine.scene().destroy(&actor->gameObject());
+      engine.scene().runDestroys(engine.time().time);
+      EXPECT_EQ(log, c.expected);  // at once
+      break;
+    case StopBy::SceneUnload:
+      ASSERT_TRUE(engine.loadSceneNow("demo"));
+      EXPECT_EQ(log, c.expected);  // at once, while the old scene still exists
+      break;
+  }
+  if (c.by == StopBy::Stop || c.by == StopBy::StopAllOutside) {
+    EXPECT_TRUE(log.empty()) << "not before the safe point";
+  }
+  engine.frame();
+  EXPECT_EQ(log, c.expected);
+  engine.runFrames(3);
+  EXPECT_EQ(log, c.expected) << "runs once";
+  EXPECT_TRUE(held.stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RoutineStopCleanupTest,
+    ::testing::Values(StopCleanupCase{"Stop", StopBy::Stop, {"self"}},
+                      StopCleanupCase{"StopAllOutside", StopBy::StopAllOutside, {"self"}},
+                      StopCleanupCase{"StopAllInside", StopBy::StopAllInside, {"self"}},
+                      StopCleanupCase{"OuterStopped", StopBy::OuterStopped, {"inner", "outer"}},
+                      StopCleanupCase{"Deactivate", StopBy::Deactivate, {"self"}},
+                      StopCleanupCase{"Destroy", StopBy::Destroy, {"Actor"}},
+                      StopCleanupCase{"SceneUnload", StopBy::SceneUnload, {"self"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutineTest, StopCleanupNeverRunsOnANormalEndOrAfterDisarm) {
+  std::vector<std::string> log;
+  Routine ends = actor->startRoutine(actor->cleansUpOnStop(&log, "ended", -1, 2));
+  Routine disarmed = actor->startRoutine(actor->cleansUpOnStop(&log, "disarmed", 1, 1000));
+  engine.runFrames(4);
+  EXPECT_TRUE(ends.finished());
+  ends.stop();  // stopping what has ended is not a stop before its end
+  disarmed.stop();
+  engine.runFrames(2);
+  actor->gameObject().setActive(false);
+  engine.frame();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(RoutineTest, StopCleanupRestartedRoutineResumesWithItsCleanupAlreadyRun) {
+  std::vector<std::string> log;
+  Routine r = actor->startRoutine(actor->cleansUpOnStop(&log, "self", -1, 1000));
+  engine.runFrames(2);  // tick 0, 1, 2
+  r.stop();
+  engine.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"self"}));
+  actor->startRoutine(r);
+  EXPECT_EQ(actor->steps.back(), "tick 3");  // where it stopped
+  r.stop();
+  engine.runFrames(2);
+  EXPECT_EQ(log.size(), 1u) << "consumed by its first run";
+  EXPECT_EQ(actor->released, 0) << "the frame itself is still held";
+
+  // Started again before the safe point: the cleanup runs first, then the step.
+  std::vector<std::string> log2;
+  Routine quick = actor->startRoutine(actor->cleansUpOnStop(&log2, "quick", -1, 1000));
+  quick.stop();
+  actor->startRoutine(quick);
+  EXPECT_EQ(log2, (std::vector<std::string>{"quick"}));
+  EXPECT_TRUE(quick.alive());
+  engine.frame();
+  EXPECT_EQ(log2.size(), 1u);
+}
+
+// The owner of the outer routine goes in the frame's destruction phase: the
+// inner routine it awaited, of another owner, cleans up in that same frame.
+TEST_F(RoutineTest, StopCleanupOfAnInnerRoutineRunsInTheFrameItsOuterOwnerIsDestroyed) {
+  Actor* other = engine.scene().createObject("Other")->addComponent<Actor>();
+  std::vector<std::string> log;
+  Routine inner = other->cleansUpOnStop(&log, "inner", -1, 1000);
+  actor->startRoutine(actor->awaitsRoutine(inner));
+  engine.runFrames(2);
+  engine.scene().destroy(&actor->gameObject());
+  engine.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"inner"}));
+  EXPECT_TRUE(inner.stopped());
+}
+
+TEST_F(RoutineTest, StopCleanupOutsideARoutineIsIgnoredWithAnError) {
+  bool ran = false;
+  StopGuard guard = onStop([&ran] { ran = true; });
+  EXPECT_FALSE(guard.armed());
+  engine.frame();
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace
