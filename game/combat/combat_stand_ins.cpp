@@ -4,20 +4,15 @@
 
 namespace game {
 
-// Fleeing, pursuing, fighting and the zombies' hunt are not written yet: a
-// short pause, then free time.
+// Fleeing, pursuing and fighting are not written yet: a short pause, then
+// free time.
 eng::Routine Character::stateEscape() { return standInActivity(); }
 eng::Routine Character::stateEscape2() { return standInActivity(); }
 eng::Routine Character::stateGotoAccident() { return standInActivity(); }
 eng::Routine Character::stateGotoCapture() { return standInActivity(); }
-eng::Routine Character::stateZombie() { return standInActivity(); }
 eng::Routine Character::stateAttack() { return standInActivity(); }
-eng::Routine Character::stateZombie2() { return standInActivity(); }
 eng::Routine Character::stateBad() { return standInActivity(); }
 eng::Routine Character::stateBasement() { return standInActivity(); }
-
-// Zombies walk their path with the common walk step until they hunt.
-void Character::Zombie() { followPath(); }
 
 // No game-over screen yet.
 void Character::GameOver0() {}

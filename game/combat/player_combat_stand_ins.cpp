@@ -1,6 +1,6 @@
 // What the player's frame needs of arrests, zombies and aiming before those
-// are written: the zombie-mode test and the aim switch-off in full, the rest
-// as the least the player's frame relies on.
+// are written: the aim switch-off in full, the rest as the least the player's
+// frame relies on.
 #include <cmath>
 #include <cstddef>
 
@@ -14,19 +14,6 @@ namespace game {
 
 // The arrest screen comes with the arrests; the player's frame only stops here.
 void Character::GameOver() {}
-
-void Character::ZombieModeCheck() {
-  if (!main) return;
-  const eng::Vector3 self = transform().position();
-  bool near = false;
-  for (std::size_t i = 0; i < Main::chcc.size() && !near; ++i) {
-    const Character* c = Main::chcc[i].get();
-    if (!c || c == this || c->isDead || c->type < static_cast<int>(CharacterType::zombie)) continue;
-    const eng::Vector3 d = c->transform().position() - self;
-    near = std::sqrt(d.x * d.x + d.z * d.z) < 20 && std::fabs(d.y) < 3;
-  }
-  main->isZombie = near;
-}
 
 // Pursuers and witnesses are restarted by the incidents code once it exists;
 // until then forgetting the name is all there is to clear.
