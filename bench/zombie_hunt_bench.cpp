@@ -6,11 +6,9 @@
 //                      of 600 frames. N = 0 is the same school without them.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstddef>
-#include <vector>
 
+#include "bench/frame_median.h"
 #include "bench/new_game_school.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
@@ -19,7 +17,6 @@
 namespace {
 
 using game::Main;
-using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 600;
 constexpr int kGirlsPerWave = 5;
 
@@ -54,15 +51,7 @@ void BM_HuntingFrame(benchmark::State& state) {
   }
   releaseZombies(school, static_cast<int>(state.range(0)));
   school.engine->runSeconds(10);
-  std::vector<double> frameMs;
-  frameMs.reserve(kFrames);
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    school.engine->frame();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<long>(frameMs.size() / 2), frameMs.end());
-  state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+  bench_support::timeFramesMedian(state, *school.engine, kFrames);
   int hunting = 0;
   for (const eng::Ref<game::Character>& ref : Main::chcc)
     if (const game::Character* c = ref.get(); c && !c->isDead && c->type >= 50) ++hunting;
