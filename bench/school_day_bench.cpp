@@ -7,11 +7,10 @@
 //                          next morning's ladder step: wall time and frames
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <vector>
 
+#include "bench/frame_median.h"
 #include "bench/new_game_school.h"
 #include "game/manager/main.h"
 
@@ -34,15 +33,7 @@ void BM_FullCastLunchFrame(benchmark::State& state) {
   school.main->lunchTime();
   school.engine->runSeconds(30);
   if (state.range(0) == 0) school.engine->time().fixedDeltaTime = 1e6f;
-  std::vector<double> frameMs;
-  frameMs.reserve(kLunchFrames);
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    school.engine->frame();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<long>(frameMs.size() / 2), frameMs.end());
-  state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+  bench_support::timeFramesMedian(state, *school.engine, kLunchFrames);
 }
 
 void BM_SchoolDay(benchmark::State& state) {

@@ -77,7 +77,7 @@ TEST(CharacterDriver, NeedsAfterAHundredSeconds) {
       {"clerk", 2, freetime, 50, 60, 2, 0, 40, 0},
       {"town figure", 41, freetime, 50, 60, 2, 0, 40, 0},
       {"maid", 47, freetime, 50, 60, 2, 0, 40, 0},
-      {"zombie", 51, freetime, 0, 50, 0, 0.6f, 10, 0},
+      {"zombie", 51, static_cast<int>(Character::st::zombie), 0, 50, 0, 0.6f, 10, 0},
   };
   GameRun run(1, 10);  // a hundred seconds in a thousand frames
   std::vector<Character*> cs;
@@ -98,6 +98,8 @@ TEST(CharacterDriver, NeedsAfterAHundredSeconds) {
     c->magicLevel = 1;
     c->emotion = 0;
     c->o2 = 50;
+    // The zombie stands: what its hunt's walking costs is not the point here.
+    if (c->type >= static_cast<int>(game::CharacterType::zombie)) c->stopAllRoutines();
   }
   run.runSeconds(2);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_NEAR(cs[i]->o2, 70, 0.2f) << rows[i].what << ": oxygen refills";

@@ -72,8 +72,10 @@ TEST(CharacterFirstStep, FirstActivityByKind) {
     EXPECT_EQ(ch->talkingNo, -1);
     EXPECT_EQ(ch->timer3, 5);
     EXPECT_EQ(ch->goalNo, -1);
-    // Crowds and guards set off on their free-time walk in their first step.
-    EXPECT_EQ(ch->isGoal, c.state != static_cast<int>(st::freetime)) << c.no;
+    // Crowds and guards set off on their free-time walk in their first step,
+    // the zombie girl on her first wander.
+    EXPECT_EQ(ch->isGoal, c.state != static_cast<int>(st::freetime) && c.state != static_cast<int>(st::zombie2))
+        << c.no;
     EXPECT_NE(ch->principalDesk.get(), nullptr);
     EXPECT_NE(ch->toilet03.get(), nullptr);
     EXPECT_NE(ch->drink4.get(), nullptr);

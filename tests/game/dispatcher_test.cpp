@@ -80,12 +80,13 @@ TEST(Dispatcher, WalkingSpeedOfEachActivity) {
     bool crouch;
     float base;
   };
+  // A zombie's hunt opens standing still, whatever speed the dispatcher gave it.
   const Row rows[] = {
       {of(st::gotoClassRoom), 0, 0, false, 4.0f},  {of(st::gotoClassRoom), 1, 0, false, 4.2f},
       {of(st::gotoClassRoom), 0, 1, false, 4.4f},  {of(st::gotoClassRoom), 0, 0, true, 2.0f},
       {of(st::gotoCapture), 45, 0, false, 1.5f},   {of(st::gotoCapture), 0, 0, false, 4.0f},
       {of(st::escape2), 0, 0, false, 3.5f},        {of(st::Call), 0, 0, false, 2.5f},
-      {of(st::zombie), 50, 0, false, 0.7f},        {of(st::talking), 0, 0, false, 1.0f},
+      {of(st::zombie), 50, 0, false, 0.0f},        {of(st::talking), 0, 0, false, 1.0f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.state);
