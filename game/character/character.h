@@ -570,6 +570,16 @@ class Character : public eng::Behaviour {
                   float damage);
   // The dragging character lets go of body no2 (-1: none); isDrag unchanged.
   void dragDisConnect(int no2);
+  // Eating beside the activity (game/activities/eat_food.cpp): the food in the
+  // right hand eaten or drunk; nothing without food in hand. Unstarted.
+  eng::Routine eatFood();
+  // pending: kill, ItemDrop(bool) (lead deletes at merge)
+  void kill(eng::Vector3 forward, float attackpower, float delay);
+  eng::Routine ItemDrop(bool throwMode);
+  // pending: makeZombie (lead deletes at merge)
+  void makeZombie(int no2);
+  // pending: stateHeartAttack (lead deletes at merge)
+  eng::Routine stateHeartAttack(int no2);
  private:
   void resetAfterActivity();
   void leaveAttachments();
