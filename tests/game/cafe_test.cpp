@@ -12,6 +12,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/activities/cafe_exchange.h"
 #include "game/character/character.h"
 #include "game/game_fixture.h"
 #include "game/manager/main.h"
@@ -212,6 +213,194 @@ TEST(Cafe, EachCafeServesItsOwnChairsFromItsOwnMenu) {
     EXPECT_EQ(line.find("Welcome home"), std::string::npos) << line;
     EXPECT_EQ(line.find("Moe"), std::string::npos) << line;
   }
+}
+
+
+// The held item as the carrying code leaves it: the template's copy, its
+// "(Clone)" dropped, in the right hand.
+eng::SceneObject* handTo(GameRun& run, Character& c, const std::string& templatePath) {
+  eng::SceneObject* item = run.scene().instantiate(templatePath, c.transform().position(), eng::Quaternion::identity());
+  if (!item) return nullptr;
+  item->setName(game::withoutClone(item->name()));
+  c.holdItem = item;
+  c.isItemHave = 3;
+  c.itemEquipRightHand(item);
+  return item;
+}
+
+TEST(Cafe, ThePlayerPaysAtOnceAndWrongItemsGoBack) {
+  GameRun run(1, 30);
+  Cafe cafe(run);
+  ASSERT_TRUE(cafe.m);
+  Main& m = *cafe.m;
+  Main::speed4 = 2;
+  Character* maid = cafe.server(60, kInMaidCafe + eng::Vector3(-2, 0, 0));
+  Character* player = walkers::place(run, m.playerNo, kInMaidCafe);
+  Character* picky = cafe.customer(12, kInFastFood, 0, 300);
+  ASSERT_TRUE(maid && player && picky);
+  std::vector<Character*> all{maid, player, picky};
+  start(maid, st::cafeMaid);
+  start(picky, st::cafe);
+
+  // The player seated at the maid café, waiting for a cake.
+  eng::SceneObject* seat = nullptr;
+  for (const eng::ObjectRef& c : m.CafeChair)
+    if (chairOf(c)->type == kMaidCafe && !seat) seat = c.get();
+  ASSERT_TRUE(seat);
+  chairOf(seat)->reserveNo = player->no;
+  player->transform().setPositionAndRotation(seat->transform().position(), seat->transform().rotation());
+  player->isSitdown = true;
+  player->money = 500;
+  player->cafeType = kMaidCafe;
+  player->cafeOrder = "Cake";
+  player->cafeTargeted = -1;
+  player->cafeState = 2;
+  // The other customer goes to the fast-food counter, where nobody serves.
+  takeFreeChairs(m, kMaidCafe, player->no);
+
+  ASSERT_TRUE(cafe.runSamplingUntil([&] { return static_cast<bool>(player->holdItem); }, 40, all));
+  EXPECT_EQ(player->holdItem->name(), "Cake");
+  EXPECT_EQ(player->money, 350);
+  EXPECT_EQ(player->cafeState, 3);
+  EXPECT_EQ(player->cafeOrder, "");
+  EXPECT_EQ(maid->money, 0) << "the player pays, the server earns no share";
+  EXPECT_FALSE(maid->holdItem);
+  cafe.runSampling(0.1, all);
+  EXPECT_TRUE(cafe.balloons.said(player->no, "Thanks"));
+  ASSERT_TRUE(cafe.runSamplingUntil(
+      [&] { return !maid->freeze && cafe.balloons.said(maid->no, "Moe\n Moe\n injection!"); }, 10, all));
+  EXPECT_FLOAT_EQ(player->reputation[static_cast<std::size_t>(maid->no)], 5);
+
+  // The other customer is handed a café item it did not order, then a
+  // pistol, then what it ordered.
+  ASSERT_TRUE(cafe.runSamplingUntil([&] { return picky->cafeState == 2; }, 20, all));
+  const std::string order = picky->cafeOrder;
+  ASSERT_TRUE(contains(namesOf(m.CafeFood2), order)) << order;
+  const std::string orderLine = "I'd like\n the " + order;
+  EXPECT_EQ(balloonText(*picky), orderLine);
+  struct Wrong {
+    const char* templatePath;
+    const char* nameAfter;
+  };
+  for (const Wrong& wrong : {Wrong{"foods/Cake", "tray"}, Wrong{"Pistol", "Pistol"}}) {
+    SCOPED_TRACE(wrong.templatePath);
+    picky->cafeTargeted = maid->no;  // as a server that took the order leaves it
+    eng::ObjectRef item = handTo(run, *picky, wrong.templatePath);
+    ASSERT_TRUE(item);
+    cafe.runSampling(0.5, all);
+    EXPECT_EQ(item->name(), wrong.nameAfter);
+    ASSERT_TRUE(cafe.runSamplingUntil([&] { return !picky->holdItem; }, 6, all));
+    EXPECT_TRUE(cafe.balloons.said(picky->no, "I don't think\n I ordered this."));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->transform().parent(), nullptr) << "thrown away";
+    ASSERT_TRUE(cafe.runSamplingUntil([&] { return balloonText(*picky) == orderLine; }, 6, all));
+    EXPECT_EQ(picky->cafeState, 2);
+    EXPECT_EQ(picky->cafeTargeted, -1);
+    EXPECT_EQ(picky->cafeOrder, order);
+    EXPECT_EQ(picky->money, 300);
+  }
+  ASSERT_TRUE(handTo(run, *picky, "fastFood/" + order));
+  ASSERT_TRUE(cafe.runSamplingUntil([&] { return picky->money == 150; }, 2, all));
+  EXPECT_EQ(picky->cafeState, 3);
+
+  // Too little money leaves at once; too little hunger leaves without a word.
+  Character* poor = cafe.customer(13, kInFastFood + eng::Vector3(1, 0, 0), 0, 149);
+  Character* full = cafe.customer(14, kInFastFood + eng::Vector3(2, 0, 0), 0, 500);
+  ASSERT_TRUE(poor && full);
+  full->hungry = 9;
+  start(poor, st::cafe);
+  start(full, st::cafe);
+  EXPECT_EQ(balloonText(*poor), "Not enough money");
+  EXPECT_EQ(balloonText(*full), "");
+  for (Character* c : {poor, full}) {
+    EXPECT_EQ(c->state, of(st::freetime)) << c->no;
+    EXPECT_EQ(c->cafeState, 0) << c->no;
+  }
+  EXPECT_EQ(poor->money, 149);
+}
+
+
+TEST(Cafe, MissingChairsMenusAndTakenChairsEndTheVisitSafely) {
+  GameRun run(1, 30);
+  Cafe cafe(run);
+  ASSERT_TRUE(cafe.m);
+  Main& m = *cafe.m;
+  Main::speed4 = 2;
+  // What a customer sends back as a tray: café goods only.
+  for (const char* goods : {"tray", "Cake", "HamEgg", "burger", "fish_burger", "fish_cheese_burger", "no bun", "unknown"})
+    EXPECT_TRUE(game::isCafeGoods(&m, goods)) << goods;
+  for (const char* other : {"Pistol", "HairTicket", "cake", ""}) EXPECT_FALSE(game::isCafeGoods(&m, other)) << other;
+
+  const std::vector<eng::ObjectRef> chairs = m.CafeChair;
+  std::vector<eng::ObjectRef> maidCafeChairs;
+  for (const eng::ObjectRef& c : chairs)
+    if (chairOf(c)->type == kMaidCafe) maidCafeChairs.push_back(c);
+
+  // No café chairs at all: free time, without a draw.
+  Character* early = cafe.customer(20, kInMaidCafe, 0, 500);
+  ASSERT_TRUE(early);
+  // Customers here are hungry enough for the café, not for free time's café
+  // roll, so that they stay in free time once sent there.
+  early->hungry = 15;
+  m.CafeChair.clear();
+  start(early, st::cafe);
+  cafe.runSampling(2.2, {early});
+  EXPECT_TRUE(run.log.contains("cafe: no café chairs"));
+  EXPECT_EQ(early->state, of(st::freetime));
+  EXPECT_EQ(early->cafeState, 0);
+
+  // Only maid-café chairs, and their menu gone: the customer sits, finds no
+  // menu, gives the chair back and leaves. The fast-food server finds no post.
+  m.CafeChair = maidCafeChairs;
+  m.CafeFood.clear();
+  Character* hungry = cafe.customer(21, kInMaidCafe + eng::Vector3(1, 0, 0), 0, 500);
+  Character* counter = cafe.server(66, kInMaidCafe + eng::Vector3(-2, 0, 0));
+  ASSERT_TRUE(hungry && counter);
+  hungry->hungry = 15;
+  start(hungry, st::cafe);
+  start(counter, st::cafeMaid);
+  cafe.runSampling(2.2, {hungry, counter});
+  // Free time sends a maid back to serving, so she comes round every 2 s:
+  // never posted, logged once.
+  EXPECT_EQ(run.log.count("cafeMaid: no chair of type 1"), 1);
+  EXPECT_EQ(chairOf(counter->goal), nullptr);
+  ASSERT_TRUE(cafe.runSamplingUntil([&] { return hungry->state == of(st::freetime); }, 15, {hungry}));
+  EXPECT_TRUE(run.log.contains("cafe: empty menu for café type 0"));
+  EXPECT_TRUE(cafe.balloons.said(hungry->no, "Excuse me"));
+  EXPECT_EQ(chairHeldBy(m, hungry->no), nullptr);
+  EXPECT_EQ(hungry->cafeState, 0);
+  EXPECT_EQ(hungry->cafeOrder, "");
+  EXPECT_FALSE(hungry->isSitdown);
+  EXPECT_EQ(run.log.count("cafeMaid: no chair of type 1"), 1);
+
+  // A chair someone else has sat on by the time the customer arrives stays
+  // theirs; the customer stands idle in its café visit.
+  Character* late = cafe.customer(22, kInMaidCafe + eng::Vector3(2, 0, 0), 0, 500);
+  Character* player = walkers::place(run, m.playerNo, kInFastFood);
+  ASSERT_TRUE(late && player);
+  start(late, st::cafe);
+  ASSERT_TRUE(cafe.runSamplingUntil([&] { return late->cafeState == 1; }, 3, {late}));
+  eng::SceneObject* seat = chairHeldBy(m, late->no);
+  ASSERT_TRUE(seat);
+  player->cafeState = 2;  // seated and waiting at that chair
+  chairOf(seat)->reserveNo = player->no;
+  ASSERT_TRUE(cafe.runSamplingUntil([&] { return late->cafeState == 0; }, 10, {late}));
+  cafe.runSampling(1, {late});
+  EXPECT_EQ(chairOf(seat)->reserveNo, player->no);
+  EXPECT_EQ(late->state, of(st::cafe));
+  EXPECT_FALSE(late->isSitdown);
+  EXPECT_FALSE(cafe.balloons.said(late->no, "Excuse me"));
+
+  // Every chair taken: 100 draws, then free time.
+  takeFreeChairs(m, kMaidCafe, player->no);
+  Character* crowded = cafe.customer(23, kInMaidCafe + eng::Vector3(-1, 0, 0), 0, 500);
+  ASSERT_TRUE(crowded);
+  crowded->hungry = 15;
+  start(crowded, st::cafe);
+  cafe.runSampling(2.2, {crowded});
+  EXPECT_EQ(crowded->state, of(st::freetime));
+  EXPECT_EQ(crowded->cafeState, 0);
+  EXPECT_EQ(chairHeldBy(m, crowded->no), nullptr);
 }
 
 }  // namespace
