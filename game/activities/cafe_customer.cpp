@@ -2,7 +2,6 @@
 // from that café's menu and waits until a server (a maid, or the player)
 // puts something into its hand. The order is paid for and eaten; anything
 // else is sent back and the order repeated.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "game/activities/cafe_exchange.h"
 #include "game/activities/game_wait.h"
+#include "game/activities/meal_effects.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
@@ -26,8 +26,6 @@ using st = Character::st;
 
 constexpr float kNeverHungry = 10;
 constexpr float kMaleSeatSetBack = 0.2f;
-constexpr float kMealHunger = 50;
-constexpr float kMealBoost = 30;
 constexpr float kMealJoy = 30;
 
 void clearCafeVisit(Character& c) {
@@ -84,16 +82,7 @@ void payForOrder(Character& c) {
 void finishMeal(Character& c) {
   sayLine(c, "Good", "好极了");
   c.emotion += kMealJoy;
-  c.hungry = std::max(0.0f, c.hungry - kMealHunger);
-  c.pointText("-50hungry", eng::Color::white());
-  c.power = std::min(100.0f, c.power + kMealBoost);
-  c.hp = std::min(c.hpMax, c.hp + kMealBoost);
-}
-
-void destroyHeld(Character& c) {
-  if (c.holdItem) c.gameObject().scene().destroy(c.holdItem.get());
-  c.holdItem = {};
-  c.isItemHave = -1;
+  takeMeal(c);
 }
 
 }  // namespace

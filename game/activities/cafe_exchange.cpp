@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/character/character.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -72,6 +74,12 @@ chair* cafeChairOf(const Main* m, const eng::ObjectRef& seat) {
 
 void freeCafeChair(const eng::ObjectRef& seat, int holder) {
   if (chair* record = componentAt<chair>(seat); record && record->reserveNo == holder) record->reserveNo = -1;
+}
+
+void destroyHeld(Character& c) {
+  if (c.holdItem) c.gameObject().scene().destroy(c.holdItem.get());
+  c.holdItem = {};
+  c.isItemHave = -1;
 }
 
 }  // namespace game

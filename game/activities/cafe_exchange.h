@@ -16,6 +16,7 @@ using ObjectRef = Ref<SceneObject>;
 
 namespace game {
 
+class Character;
 class Main;
 
 // What a café item costs, in cents, and the floating text that shows it paid.
@@ -62,5 +63,8 @@ eng::ObjectRef drawCafeChair(const Main* m, const std::vector<eng::ObjectRef>& c
 // Gives the chair back when it is still held by `holder`; a chair someone
 // else has taken meanwhile stays theirs.
 void freeCafeChair(const eng::ObjectRef& seat, int holder);
+
+// The right hand's item destroyed and the hand emptied.
+void destroyHeld(Character& c);
 
 }  // namespace game

@@ -74,12 +74,6 @@ void aimAtCustomer(Character& server, const Character& customer) {
   server.goalBias = customer.transform().forward();
 }
 
-void destroyHeld(Character& c) {
-  if (c.holdItem) c.gameObject().scene().destroy(c.holdItem.get());
-  c.holdItem = {};
-  c.isItemHave = -1;
-}
-
 // The menu entry of the order; none once the customer has left.
 eng::ObjectRef menuItemFor(const Main* m, int kind, const Character& customer) {
   for (const eng::ObjectRef& item : cafeMenu(m, kind)) {

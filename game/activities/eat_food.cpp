@@ -1,11 +1,11 @@
 // Eating beside the activity: the food in the right hand is eaten or drunk
 // while the character goes on with what it was doing. The zombie head turns
 // a living eater into a zombie; the pumpkin kills.
-#include <algorithm>
 #include <string>
 
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/activities/meal_effects.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
@@ -14,8 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr float kMealHunger = 50;
-constexpr float kMealBoost = 30;
 constexpr int kLastHumanKind = 49;
 
 // The eaten food is gone, and so is the hand's hold on it.
@@ -38,10 +36,7 @@ eng::Routine Character::eatFood() {
   const std::string name = food->name();
   fireAnimTrigger(*this, "Eat2");
   EatOrDrinkSound();
-  pointText("-50hungry", eng::Color::white());
-  hungry = std::max(0.0f, hungry - kMealHunger);
-  power = std::min(100.0f, power + kMealBoost);
-  hp = std::min(hpMax, hp + kMealBoost);
+  takeMeal(*this);
   if (name == "ZomOyaji_head")
     sayLine(*this, "not delicious", "味道不好");
   else

@@ -15,6 +15,7 @@
 #include "game/activities/cafe_exchange.h"
 #include "game/character/character.h"
 #include "game/game_fixture.h"
+#include "game/held_items.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/school_class.h"
@@ -216,18 +217,6 @@ TEST(Cafe, EachCafeServesItsOwnChairsFromItsOwnMenu) {
 }
 
 
-// The held item as the carrying code leaves it: the template's copy, its
-// "(Clone)" dropped, in the right hand.
-eng::SceneObject* handTo(GameRun& run, Character& c, const std::string& templatePath) {
-  eng::SceneObject* item = run.scene().instantiate(templatePath, c.transform().position(), eng::Quaternion::identity());
-  if (!item) return nullptr;
-  item->setName(game::withoutClone(item->name()));
-  c.holdItem = item;
-  c.isItemHave = 3;
-  c.itemEquipRightHand(item);
-  return item;
-}
-
 TEST(Cafe, ThePlayerPaysAtOnceAndWrongItemsGoBack) {
   GameRun run(1, 30);
   Cafe cafe(run);
@@ -285,7 +274,7 @@ TEST(Cafe, ThePlayerPaysAtOnceAndWrongItemsGoBack) {
   for (const Wrong& wrong : {Wrong{"foods/Cake", "tray"}, Wrong{"Pistol", "Pistol"}}) {
     SCOPED_TRACE(wrong.templatePath);
     picky->cafeTargeted = maid->no;  // as a server that took the order leaves it
-    eng::ObjectRef item = handTo(run, *picky, wrong.templatePath);
+    eng::ObjectRef item = held_items::holdFrom(run, *picky, wrong.templatePath);
     ASSERT_TRUE(item);
     cafe.runSampling(0.5, all);
     EXPECT_EQ(item->name(), wrong.nameAfter);
@@ -299,7 +288,7 @@ TEST(Cafe, ThePlayerPaysAtOnceAndWrongItemsGoBack) {
     EXPECT_EQ(picky->cafeOrder, order);
     EXPECT_EQ(picky->money, 300);
   }
-  ASSERT_TRUE(handTo(run, *picky, "fastFood/" + order));
+  ASSERT_TRUE(held_items::holdFrom(run, *picky, "fastFood/" + order));
   ASSERT_TRUE(cafe.runSamplingUntil([&] { return picky->money == 150; }, 2, all));
   EXPECT_EQ(picky->cafeState, 3);
 

@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
 #include "game/game_fixture.h"
+#include "game/held_items.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/school_class.h"
@@ -23,17 +24,7 @@ using game::Character;
 using game::Main;
 using game_test::GameRun;
 
-// A held item as the carrying code holds it: the template's copy, its
-// "(Clone)" dropped, in the right hand.
-eng::SceneObject* holdFrom(GameRun& run, Character& c, const std::string& templatePath) {
-  eng::SceneObject* item = run.scene().instantiate(templatePath, c.transform().position(), eng::Quaternion::identity());
-  if (!item) return nullptr;
-  item->setName(game::withoutClone(item->name()));
-  c.holdItem = item;
-  c.isItemHave = 5;
-  c.itemEquipRightHand(item);
-  return item;
-}
+using held_items::holdFrom;
 
 eng::Vector3 spot(int k) { return walkers::kField + eng::Vector3(2.0f * static_cast<float>(k), 0, 0); }
 
@@ -93,7 +84,7 @@ TEST(EatAndPee, MealsDrinksAndWhatIsNoFood) {
       EXPECT_TRUE(balloons.said(c->no, row.line));
     } else if (*row.held) {
       EXPECT_TRUE(items[k] && c->holdItem == items[k]) << "what is no food stays in hand";
-      EXPECT_EQ(c->isItemHave, 5);
+      EXPECT_EQ(c->isItemHave, held_items::kItemNo);
     }
   }
 }
