@@ -86,16 +86,16 @@ eng::ObjectRef menuItemFor(const Main* m, int kind, const Character& customer) {
 // How a walk of the service reacts to a failed plan.
 enum class Retry { atOnce, after1, after1PlusOne };
 
-// A walk to the customer (no menu item) or to the menu item, polled every
-// 0.1 s while the customer still waits (for its order, when `needOrder`);
-// a failed plan is tried again. `arrived` says how it ended.
-eng::Routine pollingWalk(Character* server, int n, eng::ObjectRef menuItem, bool needOrder, Retry retry,
+// A walk to the customer or (`toMenu`) to the menu item, polled every 0.1 s
+// while the customer still waits (for its order, when `needOrder`); a failed
+// plan is tried again. `arrived` says how it ended.
+eng::Routine pollingWalk(Character* server, int n, bool toMenu, eng::ObjectRef menuItem, bool needOrder, Retry retry,
                          bool* arrived) {
   *arrived = false;
   for (;;) {
     const Character* customer = Main::rosterCharacter(n);
-    if (!stillWaiting(customer, needOrder)) co_return;
-    if (menuItem) {
+    if (!stillWaiting(customer, needOrder) || (toMenu && !menuItem)) co_return;
+    if (toMenu) {
       server->goal = menuItem;
       server->goalNo = -1;
       server->goalBias = eng::Vector3::zero();
@@ -170,7 +170,7 @@ eng::Routine serveCustomer(Character* server, int kind, int n) {
 
   customer->cafeTargeted = server->no;
   bool arrived = false;
-  eng::Routine toTable = pollingWalk(server, n, {}, false, Retry::after1PlusOne, &arrived);
+  eng::Routine toTable = pollingWalk(server, n, false, {}, false, Retry::after1PlusOne, &arrived);
   co_await toTable;
   customer = Main::rosterCharacter(n);
   if (!arrived) {
@@ -192,7 +192,7 @@ eng::Routine serveCustomer(Character* server, int kind, int n) {
   if (!(customer = Main::rosterCharacter(n))) co_return;
   const eng::ObjectRef menuItem = menuItemFor(server->main.get(), kind, *customer);
   if (!menuItem) co_return;
-  eng::Routine toMenu = pollingWalk(server, n, menuItem, true, Retry::atOnce, &arrived);
+  eng::Routine toMenu = pollingWalk(server, n, true, menuItem, true, Retry::atOnce, &arrived);
   co_await toMenu;
   if (!arrived || !menuItem) co_return;
   server->LookAtNow(menuItem.get());
@@ -204,7 +204,7 @@ eng::Routine serveCustomer(Character* server, int kind, int n) {
   server->itemEquipRightHand(made);
   co_await gameWait(1);
 
-  eng::Routine delivery = pollingWalk(server, n, {}, true, Retry::after1, &arrived);
+  eng::Routine delivery = pollingWalk(server, n, false, {}, true, Retry::after1, &arrived);
   co_await delivery;
   if (!arrived) {
     destroyHeld(*server);
