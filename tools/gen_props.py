@@ -1823,6 +1823,9 @@ def build_foods():
     for name, shapes in FAST_FOOD.items():
         item = Item("fastFood/" + name, name).add(*shapes())
         template("fastFood/" + name, item.build([comp("fastFood"), rigidbody(0.1), item.auto_box()]))
+    # The finished burgers the fast-food servers hand over.
+    for name in DISHES:
+        food_template("fastFood/" + name, name)
 
 
 # ---------------------------------------------------------------- effects and projectiles

@@ -25,8 +25,6 @@ eng::Routine Character::stateBaskeClub() { return standInActivity(); }
 eng::Routine Character::stateAllSchoolMeetings() { return standInActivity(); }
 eng::Routine Character::statePhysicalMeasure() { return standInActivity(); }
 eng::Routine Character::stateHome2() { return standInActivity(); }
-eng::Routine Character::stateCafe() { return standInActivity(); }
-eng::Routine Character::stateCafeMaid() { return standInActivity(); }
 eng::Routine Character::stateMensToilet() { return standInActivity(); }
 eng::Routine Character::stateLibrary() { return standInActivity(); }
 eng::Routine Character::stateCouncil() { return standInActivity(); }

@@ -657,6 +657,9 @@ class Character : public eng::Behaviour {
   // a bitten player already past its death counted as killed, and the
   // biter's own hold lifted while it lives and is still a zombie.
   void releaseStoppedBite(eng::Ref<Character> victim, bool playerCountsAsKilled);
+  // Eating beside the activity (game/activities/eat_food.cpp): the food in the
+  // right hand eaten or drunk; nothing without food in hand. Unstarted.
+  eng::Routine eatFood();
  private:
   void resetAfterActivity();
   void leaveAttachments();

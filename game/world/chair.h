@@ -1,8 +1,8 @@
 #pragma once
 // chair: a seat the activity routines can reserve. reserveNo holds the
 // roster number of its holder (-1 free: every chair starts free); type is the
-// café kind of the seat (0 orders from the café menu, any other value from
-// the maid-café menu).
+// café kind of a café seat (0 the maid café, ordering from Main::CafeFood; 1
+// the fast-food counter, ordering from Main::CafeFood2).
 #include "engine/data/fields.h"
 #include "engine/scene/component.h"
 

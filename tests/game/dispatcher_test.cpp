@@ -269,6 +269,10 @@ TEST(Dispatcher, HandOverLoopWaitsAFrame) {
   GameRun run;
   Character* c = walkers::place(run, 10, walkers::kField);
   ASSERT_TRUE(c);
+  // A café customer with the money and the appetite for a visit, which opens
+  // with one wait, but not hungry enough for free time to send it back.
+  c->money = 150;
+  c->hungry = 15;
   c->state = of(st::cafe);
   c->newGoal();
 

@@ -141,6 +141,7 @@ TEST_F(MorningRoad, TheBreakEndsTheLessonsAndTheSpecialLessonsAndLeavesTheRestAl
   ASSERT_TRUE(teacher && teacher->isKind(CharacterType::teacher));
   ASSERT_NE(m->getMyClassNo(teacher->no), special);
   leader->taikuNo = 10;
+  teacher->hungry = 50;  // hungry enough for a café visit
   teacher->newGoal0(phase(st::cafe), nullptr);
   std::vector<Character*> lockers;
   for (int no = 0; no < Main::TeacherStartNo; ++no)

@@ -79,7 +79,8 @@ std::vector<std::string> requiredPaths() {
   append(p, "foods2/", {"cake", "Hambuger", "waffle", "ham", "apple", "banana", "icecream", "grape", "mushroom",
                         "yogurt"});
   append(p, "fastFood/", {"tray", "bun", "bun2", "chopped_steak", "cheese", "fish", "onion", "pickle", "tomatoe",
-                          "drink", "french_fries", "salad"});
+                          "drink", "french_fries", "salad", "burger", "cheese_burger", "double_burger",
+                          "double_cheese_burger", "fish_burger"});
   append(p, "", {"Blood", "Eff_Blood_1", "Explosion", "Smoke", "Eff_Fire_Fix", "GunFire", "Bullet", "NPCBullet",
                  "PoliceBullet", "Rocket", "FireBullet", "cartridge", "Effect23", "VenomSpell", "arrow", "fire",
                  "GlassBreak", "point", "HeartParticle", "HeartEffect", "Urine", "Rain Storm Parent Mobile",
