@@ -4,7 +4,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/object.h"
+#include "game/activities/game_wait.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
@@ -51,6 +53,18 @@ eng::Routine walkToTarget(Character* c) {
 
 eng::Routine waitWhileAnime(Character* c, std::string state) {
   while (c->isAnime(state)) co_await eng::nextFrame();
+}
+
+eng::Routine sayGoodbye(Character* c) {
+  const int other = c->GetNearest();
+  if (other == -1) co_return;
+  c->LookAtNow(other);
+  sayLine(*c, "Good bye", "再见");
+  fireAnimTrigger(*c, "Greet2");
+  eng::Routine gesture = waitWhileAnime(c, "Greet2");
+  co_await gesture;
+  const float pause = eng::gameRandom().range(2.0f, 4.0f);
+  co_await gameWait(pause);
 }
 
 }  // namespace game

@@ -39,5 +39,8 @@ bool isChairSpot(const eng::ObjectRef& spot);
 eng::Routine walkToTarget(Character* c);
 // Waits a frame at a time while layer 0 plays `state`.
 eng::Routine waitWhileAnime(Character* c, std::string state);
+// A goodbye to the nearest character, its gesture ("Greet2") waited to its
+// end and a game wait of 2-4 s after it; nothing when nobody is near.
+eng::Routine sayGoodbye(Character* c);
 
 }  // namespace game

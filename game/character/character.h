@@ -570,6 +570,13 @@ class Character : public eng::Behaviour {
                   float damage);
   // The dragging character lets go of body no2 (-1: none); isDrag unchanged.
   void dragDisConnect(int no2);
+  // Ball strikes (game/player/ball_strikes.cpp), called by name a moment after
+  // the kick or punch animation: the strike sound, then "/ball" (kick),
+  // "/ball2" (punch, flat and harder) or "/ball3" (kick2) pushed once along
+  // the striker's facing; the crouch ends.
+  void kick();
+  void punch();
+  void kick2();
  private:
   void resetAfterActivity();
   void leaveAttachments();

@@ -11,6 +11,7 @@
 #include "game/combat/time_bomb.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
+#include "game/player/ball_strikes.h"
 #include "game/player/player_controls.h"
 #include "game/services/publisher_glue.h"
 #include "game/services/save_data.h"
@@ -38,6 +39,7 @@ void setupGame(eng::Engine&) {
   registerPlayerControls(registry);
   registerZoneSensor(registry);
   registerTimeBomb(registry);
+  registerBallStrikes(registry);
 }
 
 bool saveOnQuit() {
