@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "engine/math/quaternion.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/activities/free_time_decision.h"
 #include "game/activities/game_wait.h"
 #include "game/activities/routine_steps.h"
 #include "game/body/item_release.h"
@@ -28,44 +28,10 @@ using st = Character::st;
 
 constexpr float kLockerStandOff = 0.5f;
 constexpr float kHomeSoonMetres = 10;
-constexpr int kTowel = 4;
 constexpr int kPajamas = 6;
-const eng::Vector3 kOpenDoorPosition{0.015f, 0, 0.523f};
-
-// A boy's locker in the men's row by roster number; every other boy shares the last.
-int mensLockerOf(int no) {
-  switch (no) {
-    case 2: return 1;
-    case 7: return 2;
-    case 14: return 3;
-    case 22: return 4;
-    case 30: return 5;
-    case 45: return 6;
-    default: return 7;
-  }
-}
-
-std::string lockerPath(const Character& c) {
-  if (c.sex == 1) return "/SCHOOL_ALL/Menslockers/locker" + std::to_string(mensLockerOf(c.no));
-  return "/SCHOOL_ALL/lockers/locker" + std::to_string(c.no + 1);
-}
-
-eng::SceneObject* findLogged(const Character& c, const std::string& path) {
-  eng::SceneObject* found = c.gameObject().scene().find(path);
-  if (!found) logNotFound(path);
-  return found;
-}
 
 void setDoor(const eng::ObjectRef& door, bool open) {
-  if (!door) return;
-  door->transform().setLocalRotation(open ? eng::Quaternion::euler(0, 90, 0) : eng::Quaternion::identity());
-  door->transform().setLocalPosition(open ? kOpenDoorPosition : eng::Vector3::zero());
-}
-
-eng::SceneObject* mapPoint(const Character& c, std::size_t index) {
-  eng::SceneObject* spot = c.main && index < c.main->points.size() ? c.main->points[index].get() : nullptr;
-  if (!spot) logNotFound("points[" + std::to_string(index) + "]");
-  return spot;
+  if (door) setLockerDoorOpen(*door, open);
 }
 
 // Where the character lives, by roster number; nullopt when the place is
@@ -76,12 +42,12 @@ std::optional<eng::Vector3> homeTarget(Character& c) {
     return o->transform().position();
   };
   switch (c.no) {
-    case 0: return at(mapPoint(c, 9));
-    case 1: return at(mapPoint(c, 11));
+    case 0: return at(mapPoint(&c, 9));
+    case 1: return at(mapPoint(&c, 11));
     case 2:
       if (!c.home) logNotFound("home");
       return at(c.home.get());
-    case 3: return at(mapPoint(c, 16));
+    case 3: return at(mapPoint(&c, 16));
     case 4: case 5: case 6: case 7: {
       eng::SceneObject* spot = oneRoomHome(c.gameObject().scene(), c.no);
       if (!spot) logNotFound("/OneRooms/OneRoomM" + std::to_string(c.no) + "/home");
@@ -136,11 +102,11 @@ eng::Routine Character::stateLocker2() {
     co_return;
   }
   sayLine(*this, "I'll go to my locker", "我要去我的储物柜");
-  const eng::ObjectRef locker = findLogged(*this, lockerPath(*this));
+  const eng::ObjectRef locker = findRequired(changingLockerPath(sex, no));
   eng::ObjectRef door;
   if (locker) {
     if (eng::Transform* d = locker->transform().find("door")) door = &d->gameObject();
-    if (!door) logNotFound(lockerPath(*this) + "/door");
+    if (!door) logNotFound(changingLockerPath(sex, no) + "/door");
     goal = {};
     goalNo = -1;
     goalPos = locker->transform().position() + locker->transform().forward() * kLockerStandOff;
@@ -156,14 +122,8 @@ eng::Routine Character::stateLocker2() {
     co_await gameWaitPlusOne(5);
   }
   // Without its locker the student changes where it stands.
-  if (sex == 0) {
-    cosNo = kTowel;
-    if (main) main->costumeEyeChange(no, kTowel, eyeColor, 0);
-    sayLine(*this, "I changed to bath towel", "换上浴巾");
-    co_await gameWaitPlusOne(5);
-  }
-  setSchoolUniform();
-  sayLine(*this, "I changed to uniform", "换上制服");
+  eng::Routine change = changeIntoUniformAtLocker(this);
+  co_await change;
   setDoor(door, false);
   handOver(*this, st::gotoGate2);
 }

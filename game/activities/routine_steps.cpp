@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/math/quaternion.h"
 #include "engine/scene/object.h"
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
@@ -19,6 +20,12 @@ void handOver(Character& c, Character::st next) {
 }
 
 void logNotFound(const std::string& name) { eng::logWarning("finddeep:Notfound name=" + name); }
+
+eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
+  eng::SceneObject* spot = c->main && index < c->main->points.size() ? c->main->points[index].get() : nullptr;
+  if (!spot) logNotFound("points[" + std::to_string(index) + "]");
+  return spot;
+}
 
 int liveHolder(int& holder) {
   if (holder >= 0 && !Main::rosterCharacter(holder)) holder = -1;
@@ -42,6 +49,11 @@ void setSeatedPoses(Character& c, bool value) {
   setAnimBool(c, "SitDown2", value);
 }
 
+void setLockerDoorOpen(eng::SceneObject& door, bool open) {
+  door.transform().setLocalRotation(open ? eng::Quaternion::euler(0, 90, 0) : eng::Quaternion::identity());
+  door.transform().setLocalPosition(open ? eng::Vector3{0.015f, 0, 0.523f} : eng::Vector3::zero());
+}
+
 bool isChairSpot(const eng::ObjectRef& spot) { return spot && spot->name().find("Chair") != std::string::npos; }
 
 eng::Routine walkToTarget(Character* c) {
@@ -53,6 +65,18 @@ eng::Routine walkToTarget(Character* c) {
 
 eng::Routine waitWhileAnime(Character* c, std::string state) {
   while (c->isAnime(state)) co_await eng::nextFrame();
+}
+
+eng::Routine changeIntoUniformAtLocker(Character* c) {
+  constexpr int kBathTowel = 4;
+  if (c->sex != 1) {
+    c->cosNo = kBathTowel;
+    if (c->main) c->main->costumeEyeChange(c->no, kBathTowel, c->eyeColor, 0);
+    sayLine(*c, "I changed to bath towel", "换上浴巾");
+    co_await gameWaitPlusOne(5);
+  }
+  c->setSchoolUniform();
+  sayLine(*c, "I changed to uniform", "换上制服");
 }
 
 eng::Routine sayGoodbye(Character* c) {
