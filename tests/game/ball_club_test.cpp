@@ -230,7 +230,7 @@ TEST(BallClub, StrikesPushEachBallAlongTheStrikersFacing) {
       EXPECT_GT(v.y, 0.2f);
     }
   }
-  EXPECT_FALSE(run.log.contains("not registered"));
+  EXPECT_FALSE(run.log.contains("is not a registered method"));
 }
 
 }  // namespace

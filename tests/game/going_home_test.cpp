@@ -225,6 +225,8 @@ TEST(GoingHome, AtSevenEveryoneGoesHomeOrLeavesTheWorld) {
     // Gone for the night: body, hair and glasses hidden, the balloon put away.
     if (r.next == -1) {
       EXPECT_TRUE(c->isExit);
+      ASSERT_NE(game::componentAt<eng::Renderer>(c->skinRender), nullptr);
+      ASSERT_NE(game::componentAt<eng::Renderer>(c->myHair), nullptr);
       EXPECT_FALSE(rendererShown(c->skinRender));
       EXPECT_FALSE(rendererShown(c->myHair));
       ASSERT_TRUE(c->Baloon);
