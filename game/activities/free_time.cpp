@@ -13,7 +13,6 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/math/quaternion.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/activities/free_time_decision.h"
