@@ -18,6 +18,11 @@ ComponentRegistry::Entry& ComponentRegistry::addEntry(const std::string& name, c
   return ref;
 }
 
+ComponentRegistry::Entry* ComponentRegistry::findMutable(const std::string& name) {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
 const ComponentRegistry::Entry* ComponentRegistry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second.get();

@@ -58,6 +58,14 @@ class ComponentRegistry {
     Entry& e = addEntry(name, typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
     return Builder<T>(e);
   }
+  // The entry named `name`, kept with its methods and messages, for more of
+  // them; created as add<T>(name) would when absent. An add() of the same
+  // name afterwards still replaces it, so extend after the type's add.
+  template <class T>
+  Builder<T> extend(const std::string& name) {
+    if (Entry* e = findMutable(name)) return Builder<T>(*e);
+    return add<T>(name);
+  }
 
   // The entry for a type name or a C++ type; nullptr when not registered.
   const Entry* find(std::string_view name) const;
@@ -66,6 +74,7 @@ class ComponentRegistry {
 
  private:
   Entry& addEntry(const std::string& name, const std::type_info& type, Factory factory);
+  Entry* findMutable(const std::string& name);
   std::unordered_map<std::string, std::unique_ptr<Entry>> byName_;
   std::unordered_map<std::type_index, Entry*> byType_;
 };

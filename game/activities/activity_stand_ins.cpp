@@ -11,17 +11,12 @@ eng::Routine Character::standInActivity() {
 }
 
 eng::Routine Character::stateLocker() { return standInActivity(); }
-eng::Routine Character::stateLocker2() { return standInActivity(); }
-eng::Routine Character::stateTennisClub() { return standInActivity(); }
-eng::Routine Character::stateSwimmingClub() { return standInActivity(); }
-eng::Routine Character::stateAfterSchool() { return standInActivity(); }
 eng::Routine Character::stateGotoShop() { return standInActivity(); }
 eng::Routine Character::stateGotoToilet() { return standInActivity(); }
 eng::Routine Character::stateGameClub() { return standInActivity(); }
 eng::Routine Character::stateHome() { return standInActivity(); }
 eng::Routine Character::statekarateClub() { return standInActivity(); }
 eng::Routine Character::stateGotoShop2() { return standInActivity(); }
-eng::Routine Character::stateBaskeClub() { return standInActivity(); }
 eng::Routine Character::stateAllSchoolMeetings() { return standInActivity(); }
 eng::Routine Character::statePhysicalMeasure() { return standInActivity(); }
 eng::Routine Character::stateHome2() { return standInActivity(); }

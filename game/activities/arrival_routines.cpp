@@ -92,20 +92,6 @@ eng::Routine changeShoesAtDoor(Character* c, eng::ObjectRef door, int doorNo, bo
   }
 }
 
-// A goodbye to the nearest character, its gesture waited to its end and a
-// short pause after it; nothing when nobody is near.
-eng::Routine sayGoodbye(Character* c) {
-  const int other = c->GetNearest();
-  if (other == -1) co_return;
-  c->LookAtNow(other);
-  sayLine(*c, "Good bye", "再见");
-  fireAnimTrigger(*c, "Greet2");
-  eng::Routine gesture = waitWhileAnime(c, "Greet2");
-  co_await gesture;
-  const float pause = eng::gameRandom().range(2.0f, 4.0f);
-  co_await gameWait(pause);
-}
-
 // The student finds its bag gone at its desk: it stands crying while every
 // onlooker within 10 m that sees it comes over, then its mood drops.
 eng::Routine bagLostScene(Character* c) {

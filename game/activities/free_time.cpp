@@ -13,7 +13,6 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/math/quaternion.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/activities/free_time_decision.h"
@@ -73,13 +72,6 @@ void shuffleAside(Character* c) {
 
 // A seat or place claim whose holder is no longer in the roster is free.
 bool claimFree(int& holder) { return liveHolder(holder) < 0; }
-
-// Entry `index` of the manager's map spots, or none (logged).
-eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
-  eng::SceneObject* spot = c->main && index < c->main->points.size() ? c->main->points[index].get() : nullptr;
-  if (!spot) logNotFound("points[" + std::to_string(index) + "]");
-  return spot;
-}
 
 Main2* seatPools(Character* c) {
   if (Main2* pools = componentAt<Main2>(c->main2)) return pools;
@@ -246,11 +238,6 @@ eng::Routine nurseRounds(Character* c) {
   }
 }
 
-void setDoorOpen(eng::SceneObject& door, bool open) {
-  door.transform().setLocalRotation(open ? eng::Quaternion::euler(0, 90, 0) : eng::Quaternion::identity());
-  door.transform().setLocalPosition(open ? eng::Vector3{0.015f, 0, 0.523f} : eng::Vector3::zero());
-}
-
 // Into the school uniform at the student's changing locker; girls change
 // through the bath towel. A missing locker or door skips the change.
 eng::Routine changeIntoUniform(Character* c) {
@@ -273,17 +260,11 @@ eng::Routine changeIntoUniform(Character* c) {
   while (!c->isGoal) co_await eng::nextFrame();
   if (!lockerRef || !door) co_return;
   c->LookAtNow(lockerRef.get());
-  setDoorOpen(*door, true);
+  setLockerDoorOpen(*door, true);
   co_await gameWaitPlusOne(5);
-  if (girl) {
-    c->cosNo = 4;
-    if (c->main) c->main->costumeEyeChange(c->no, c->cosNo, c->eyeColor, 0);
-    sayLine(*c, "I changed to bath towel", "换上浴巾");
-    co_await gameWaitPlusOne(5);
-  }
-  c->setSchoolUniform();
-  sayLine(*c, "I changed to uniform", "换上制服");
-  if (door) setDoorOpen(*door, false);
+  eng::Routine change = changeIntoUniformAtLocker(c);
+  co_await change;
+  if (door) setLockerDoorOpen(*door, false);
 }
 
 // Tired after sitting: a break.

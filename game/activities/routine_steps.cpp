@@ -4,7 +4,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/math/quaternion.h"
 #include "engine/scene/object.h"
+#include "game/activities/game_wait.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
@@ -17,6 +20,12 @@ void handOver(Character& c, Character::st next) {
 }
 
 void logNotFound(const std::string& name) { eng::logWarning("finddeep:Notfound name=" + name); }
+
+eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
+  eng::SceneObject* spot = c->main && index < c->main->points.size() ? c->main->points[index].get() : nullptr;
+  if (!spot) logNotFound("points[" + std::to_string(index) + "]");
+  return spot;
+}
 
 int liveHolder(int& holder) {
   if (holder >= 0 && !Main::rosterCharacter(holder)) holder = -1;
@@ -40,6 +49,11 @@ void setSeatedPoses(Character& c, bool value) {
   setAnimBool(c, "SitDown2", value);
 }
 
+void setLockerDoorOpen(eng::SceneObject& door, bool open) {
+  door.transform().setLocalRotation(open ? eng::Quaternion::euler(0, 90, 0) : eng::Quaternion::identity());
+  door.transform().setLocalPosition(open ? eng::Vector3{0.015f, 0, 0.523f} : eng::Vector3::zero());
+}
+
 bool isChairSpot(const eng::ObjectRef& spot) { return spot && spot->name().find("Chair") != std::string::npos; }
 
 eng::Routine walkToTarget(Character* c) {
@@ -51,6 +65,30 @@ eng::Routine walkToTarget(Character* c) {
 
 eng::Routine waitWhileAnime(Character* c, std::string state) {
   while (c->isAnime(state)) co_await eng::nextFrame();
+}
+
+eng::Routine changeIntoUniformAtLocker(Character* c) {
+  constexpr int kBathTowel = 4;
+  if (c->sex != 1) {
+    c->cosNo = kBathTowel;
+    if (c->main) c->main->costumeEyeChange(c->no, kBathTowel, c->eyeColor, 0);
+    sayLine(*c, "I changed to bath towel", "换上浴巾");
+    co_await gameWaitPlusOne(5);
+  }
+  c->setSchoolUniform();
+  sayLine(*c, "I changed to uniform", "换上制服");
+}
+
+eng::Routine sayGoodbye(Character* c) {
+  const int other = c->GetNearest();
+  if (other == -1) co_return;
+  c->LookAtNow(other);
+  sayLine(*c, "Good bye", "再见");
+  fireAnimTrigger(*c, "Greet2");
+  eng::Routine gesture = waitWhileAnime(c, "Greet2");
+  co_await gesture;
+  const float pause = eng::gameRandom().range(2.0f, 4.0f);
+  co_await gameWait(pause);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // Steps the activity routines share: a balloon line in the player's language,
 // the animator's parameters, a planned walk waited to its end and the wait
 // for a gesture to finish.
+#include <cstddef>
 #include <string>
 
 #include "engine/routine/routine.h"
@@ -19,6 +20,8 @@ namespace game {
 void handOver(Character& c, Character::st next);
 // A scene object a routine needs is missing; the routine falls back.
 void logNotFound(const std::string& name);
+// Entry `index` of the manager's map spots (Main::points), or none (logged).
+eng::SceneObject* mapPoint(const Character* c, std::size_t index);
 // The holder of a seat or place claim, -1 when free; a claim naming a roster
 // entry that is gone is given up here.
 int liveHolder(int& holder);
@@ -29,6 +32,9 @@ void setAnimBool(Character& c, const char* name, bool value);
 void fireAnimTrigger(Character& c, const char* name);
 // Both seated poses ("SitDown", "SitDown2") set or cleared.
 void setSeatedPoses(Character& c, bool value);
+// A changing locker's "door" swung open (local rotation (0, 90, 0), local
+// position (0.015, 0, 0.523)) or shut (both zero).
+void setLockerDoorOpen(eng::SceneObject& door, bool open);
 // A spot to sit on: its object's name contains "Chair" (classroom, staff-room
 // and shop chairs do; the nurse's spot does not).
 bool isChairSpot(const eng::ObjectRef& spot);
@@ -39,5 +45,12 @@ bool isChairSpot(const eng::ObjectRef& spot);
 eng::Routine walkToTarget(Character* c);
 // Waits a frame at a time while layer 0 plays `state`.
 eng::Routine waitWhileAnime(Character* c, std::string state);
+// The change at an open locker: a girl first into the bath towel ("I changed
+// to bath towel", a game wait of 5 s + 1), then the school uniform ("I
+// changed to uniform").
+eng::Routine changeIntoUniformAtLocker(Character* c);
+// A goodbye to the nearest character, its gesture ("Greet2") waited to its
+// end and a game wait of 2-4 s after it; nothing when nobody is near.
+eng::Routine sayGoodbye(Character* c);
 
 }  // namespace game

@@ -660,6 +660,13 @@ class Character : public eng::Behaviour {
   // Eating beside the activity (game/activities/eat_food.cpp): the food in the
   // right hand eaten or drunk; nothing without food in hand. Unstarted.
   eng::Routine eatFood();
+  // Ball strikes (game/player/ball_strikes.cpp), called by name a moment after
+  // the kick or punch animation: the strike sound, then "/ball" (kick),
+  // "/ball2" (punch, flat and harder) or "/ball3" (kick2) pushed once along
+  // the striker's facing; the crouch ends.
+  void kick();
+  void punch();
+  void kick2();
  private:
   void resetAfterActivity();
   void leaveAttachments();

@@ -12,6 +12,7 @@
 #include "game/combat/time_bomb.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
+#include "game/player/ball_strikes.h"
 #include "game/player/player_controls.h"
 #include "game/services/publisher_glue.h"
 #include "game/services/save_data.h"
@@ -40,6 +41,7 @@ void setupGame(eng::Engine&) {
   registerZoneSensor(registry);
   registerTimeBomb(registry);
   registerPoliceBullet(registry);
+  registerBallStrikes(registry);
 }
 
 bool saveOnQuit() {

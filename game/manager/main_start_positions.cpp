@@ -16,16 +16,6 @@ namespace {
 
 void putAt(Character& c, const eng::Vector3& position) { c.transform().setPosition(position); }
 
-// The resident's start spot: the home of the first one-room flat found for it.
-eng::SceneObject* oneRoomHome(eng::Scene& scene, int i) {
-  for (const char* wing : {"M", "L", "R"}) {
-    eng::SceneObject* flat = scene.find(std::string("/OneRooms/OneRoom") + wing + std::to_string(i));
-    auto* room = flat ? flat->getComponent<OneRoom>() : nullptr;
-    if (room) return room->home.get();
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void Main::setStartPos(int type, int i) {

@@ -6,6 +6,11 @@
 #include "engine/data/fields.h"
 #include "engine/scene/component.h"
 
+namespace eng {
+class Scene;
+class SceneObject;
+}  // namespace eng
+
 namespace game {
 
 class OneRoom : public eng::Behaviour {
@@ -22,5 +27,9 @@ class OneRoom : public eng::Behaviour {
     v("toilet", toilet);
   }
 };
+
+// The `home` spot of roster number `rosterNo`'s flat (the first of the three
+// names that exists); nullptr when there is no such flat or spot.
+eng::SceneObject* oneRoomHome(eng::Scene& scene, int rosterNo);
 
 }  // namespace game

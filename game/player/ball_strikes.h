@@ -1,0 +1,14 @@
+#pragma once
+// The three play balls of the school yard struck by a character: the kick,
+// the punch and the second kick, run by name a moment after the striking
+// animation fired (Character::kick, punch, kick2).
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Makes "kick", "punch" and "kick2" callable by name on a Character.
+void registerBallStrikes(eng::ComponentRegistry& registry);
+
+}  // namespace game
