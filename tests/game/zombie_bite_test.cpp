@@ -5,12 +5,14 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/character_controller.h"
 #include "engine/render/text_mesh.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
+#include "game/combat_scene.h"
 #include "game/game_fixture.h"
 #include "game/manager/main.h"
 #include "game/walkers.h"
@@ -171,6 +173,26 @@ TEST_F(ZombieBite, ReachAndConversionKinds) {
   }
   z->makeZombie(-1);
   z->makeZombie(500);
+
+  // The shrine maiden's first wound bleeds at her torso joint.
+  Main::BloodOk = true;
+  const eng::Vector3 at = walkers::kField + eng::Vector3(0, 0, -1.5f);
+  Character* maiden = run.placeCharacter(40, "Tavinel/npc", at, "Tavinel/Reimu_norag", kind(T::shrineMaiden));
+  ASSERT_NE(maiden, nullptr);
+  if (!maiden->started()) run.runFrames(1);
+  if (!maiden->playerHipmaster) maiden->setupNPC(40, true);
+  maiden->transform().setPosition(at);
+  const eng::SceneObject* torso = Character::FindDeep(&maiden->gameObject(), "joint_Torso");
+  ASSERT_NE(torso, nullptr);
+  const eng::Vector3 wound = torso->transform().position();
+  const std::size_t before = combat_scene::named(run, maiden->ps).size();
+  bite(*z, 40);
+  bool bledAtTorso = false;
+  const std::vector<eng::SceneObject*> bursts = combat_scene::named(run, maiden->ps);
+  for (const eng::SceneObject* b : bursts)
+    bledAtTorso = bledAtTorso || eng::Vector3::distance(b->transform().position(), wound) < 1e-3f;
+  EXPECT_EQ(bursts.size(), before + 1);
+  EXPECT_TRUE(bledAtTorso);
 }
 
 // A bitten player gets no game over and stands up as a kind-51 zombie that
