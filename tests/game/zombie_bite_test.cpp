@@ -48,14 +48,18 @@ class ZombieBite : public ::testing::Test {
   }
   double now() { return run.engine().time().time; }
 
-  // A kind-50 zombie body (or another zombie kind on the same body), bound and standing.
+  // A character of `type` with the body `model`, bound and standing.
+  Character* bound(int no, const eng::Vector3& at, const std::string& model, int type, int sex) {
+    Character* c = run.placeCharacter(no, "Tavinel/npc", at, model, type, sex);
+    if (!c) return nullptr;
+    if (!c->started()) run.runFrames(1);
+    if (!c->playerHipmaster) c->setupNPC(no, true);
+    c->transform().setPosition(at);
+    return c;
+  }
+  // A kind-50 zombie body (or another zombie kind on the same body).
   Character* zombie(int no, const eng::Vector3& at, int type = kind(CharacterType::zombie)) {
-    Character* z = run.placeCharacter(no, "Tavinel/npc", at, "Tavinel/zomOyaji", type, 1);
-    if (!z) return nullptr;
-    if (!z->started()) run.runFrames(1);
-    if (!z->playerHipmaster) z->setupNPC(no, true);
-    z->transform().setPosition(at);
-    return z;
+    return bound(no, at, "Tavinel/zomOyaji", type, 1);
   }
   Character* person(int no, const eng::Vector3& at, int type = 0) { return walkers::place(run, no, at, type); }
 
@@ -176,12 +180,9 @@ TEST_F(ZombieBite, ReachAndConversionKinds) {
 
   // The shrine maiden's first wound bleeds at her torso joint.
   Main::BloodOk = true;
-  const eng::Vector3 at = walkers::kField + eng::Vector3(0, 0, -1.5f);
-  Character* maiden = run.placeCharacter(40, "Tavinel/npc", at, "Tavinel/Reimu_norag", kind(T::shrineMaiden));
+  Character* maiden =
+      bound(40, walkers::kField + eng::Vector3(0, 0, -1.5f), "Tavinel/Reimu_norag", kind(T::shrineMaiden), 0);
   ASSERT_NE(maiden, nullptr);
-  if (!maiden->started()) run.runFrames(1);
-  if (!maiden->playerHipmaster) maiden->setupNPC(40, true);
-  maiden->transform().setPosition(at);
   const eng::SceneObject* torso = Character::FindDeep(&maiden->gameObject(), "joint_Torso");
   ASSERT_NE(torso, nullptr);
   const eng::Vector3 wound = torso->transform().position();
