@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/app/engine.h"
 #include "engine/render/particle_system.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
@@ -32,6 +33,20 @@ void reportLack(bool& told, const char* part, int no) { reportMissingPart(told, 
 
 bool inCafeExchange(const Character* c) { return c && c->cafeState != 0; }
 
+// The heart put away and the caster let go: the show's end, and the cleanup
+// of a show stopped before it (the caster killed or sent elsewhere).
+void putHeartAway(Character& caster, eng::Vector3 heartHome) {
+  if (auto* effect = componentAt<eng::ParticleSystem>(caster.heart)) effect->stop();
+  if (eng::SceneObject* h = caster.heart.get()) h->transform().setLocalPosition(heartHome);
+  caster.freeze = false;
+}
+
+// The cured target stays held until its release; a show stopped before the
+// release lets it go then.
+void releaseCured(int no2) {
+  if (Character* cured = Main::rosterCharacter(no2)) cured->freeze = false;
+}
+
 }  // namespace
 
 eng::Routine Character::heartFlights(int no2, int framesPerFlight, int flightCount, bool whileInCafe) {
@@ -41,6 +56,7 @@ eng::Routine Character::heartFlights(int no2, int framesPerFlight, int flightCou
   if (whileInCafe && !inCafeExchange(target.get())) co_return;
   freeze = true;
   const eng::Vector3 heartHome = heart ? heart->transform().localPosition() : eng::Vector3::zero();
+  const eng::StopGuard endStoppedShow = eng::onStop([this, heartHome] { putHeartAway(*this, heartHome); });
   if (auto* effect = componentAt<eng::ParticleSystem>(heart))
     effect->play();
   else
@@ -76,9 +92,7 @@ eng::Routine Character::heartFlights(int no2, int framesPerFlight, int flightCou
   }
 
   showTalkText("");
-  if (auto* effect = componentAt<eng::ParticleSystem>(heart)) effect->stop();
-  if (eng::SceneObject* h = heart.get()) h->transform().setLocalPosition(heartHome);
-  freeze = false;
+  putHeartAway(*this, heartHome);
 }
 
 eng::Routine Character::stateHeartAttack(int no2) {
@@ -90,8 +104,9 @@ eng::Routine Character::stateHeartAttack(int no2) {
 eng::Routine Character::stateHeartAttack2(int no2) {
   co_await heartFlights(no2, kCureFramesPerFlight, kCureFlights, false);
   RestoreZombie(no2);
+  const eng::StopGuard releaseOnStop = eng::onStop([no2] { releaseCured(no2); });
   co_await gameWaitPlusOne(kReleaseGameSeconds);
-  if (Character* cured = Main::rosterCharacter(no2)) cured->freeze = false;
+  releaseCured(no2);
 }
 
 eng::Routine Character::stateHeartAttack3(int no2) {

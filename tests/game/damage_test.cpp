@@ -90,14 +90,15 @@ TEST(Damage, AZeroKickAndTheReactionsByKind) {
     int club;
     int state;
     int murderNo;
+    bool callsOut;  // a pursuit starts at once and its call-out replaces "Ouch!"
   };
   const std::vector<Row> rows = {
-      {"a girl flees from the attacker", 0, 0, 0, 1, 2},
-      {"a boy fights back", 0, 1, 0, 4, 2},
-      {"a teacher pursues", 1, 0, 0, 4, 2},
-      {"a karate girl (club 100) fights back", 0, 0, 100, 4, 2},
-      {"the maid runs", 47, 0, 0, 2, -1},
-      {"the shrine maiden flees from the attacker", 49, 0, 0, 1, 2},
+      {"a girl flees from the attacker", 0, 0, 0, 1, 2, false},
+      {"a boy fights back", 0, 1, 0, 4, 2, true},
+      {"a teacher pursues", 1, 0, 0, 4, 2, true},
+      {"a karate girl (club 100) fights back", 0, 0, 100, 4, 2, true},
+      {"the maid runs", 47, 0, 0, 2, -1, false},
+      {"the shrine maiden flees from the attacker", 49, 0, 0, 1, 2, false},
   };
   std::vector<Character*> victims;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -122,7 +123,8 @@ TEST(Damage, AZeroKickAndTheReactionsByKind) {
     EXPECT_EQ(c.emotion, -30) << rows[i].what;
     EXPECT_EQ(c.reputation[2], 8) << rows[i].what;
     EXPECT_LE(c.pointTimer, 0) << rows[i].what << ": no damage text for 0";
-    EXPECT_EQ(combat_scene::balloon(c), "Ouch!") << rows[i].what;
+    const std::string said = rows[i].callsOut ? "Stop right there." + c.getLname(s.player->no) : "Ouch!";
+    EXPECT_EQ(combat_scene::balloon(c), said) << rows[i].what;
     EXPECT_EQ(c.state, rows[i].state) << rows[i].what;
     EXPECT_EQ(c.murderNo, rows[i].murderNo) << rows[i].what;
   }
@@ -150,12 +152,19 @@ TEST(Damage, AHitGuardCallsTheOtherGuards) {
   for (int no = 70; no < 73; ++no) guards.push_back(combat_scene::person(run, no, static_cast<float>(no - 70) * 2, 45));
   for (Character* g : guards) ASSERT_TRUE(g);
 
-  // Without an attacker only the guard hit gives chase, after nobody.
+  // Without an attacker only the guard hit gives chase, after nobody: its
+  // pursuit starts (the cooldown it sets on entry) and, with no culprit,
+  // ends at once in free time; no call goes out.
+  for (Character* g : guards) g->timer4 = 0;
   guards[2]->getDamage2(-1, "LeftArm", guards[2]->transform().position(), kForward, 10, 1);
-  EXPECT_EQ(guards[2]->state, 4);
+  EXPECT_EQ(guards[2]->timer4, 4);
+  EXPECT_EQ(guards[2]->state, 0);
   EXPECT_EQ(guards[2]->murderNo, -1);
-  EXPECT_NE(guards[0]->state, 4);
-  EXPECT_NE(guards[1]->state, 4);
+  EXPECT_EQ(combat_scene::balloon(*guards[2]), "Ouch!");
+  for (Character* other : {guards[0], guards[1]}) {
+    EXPECT_NE(other->state, 4) << other->no;
+    EXPECT_EQ(other->timer4, 0) << other->no;
+  }
   EXPECT_EQ(game_test::uiText(s.player->gameMessage), "");
 
   playerHits(*s.player, *guards[0], "LeftArm", 1);

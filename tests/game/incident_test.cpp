@@ -83,8 +83,12 @@ void pressA(SmallCast& cast) {
   ASSERT_TRUE(main->buttonA());
 }
 
-// The player's attack on `victim`, as the attack inputs will make it.
+// The player's attack on `victim`, as the attack inputs will make it. A placed
+// body has no hp yet (it would count as already down) and its start-up hit
+// guard still runs: both are set as for a living target first.
 void playerKills(Character& player, Character& victim) {
+  victim.hp = victim.hpMax = 100;
+  victim.timer3 = 0;
   player.timer4 = 1.5f;
   player.setNowMurder();
   victim.getDamage2(kPlayer, "Spine", victim.transform().position(), player.transform().forward(), 10, 1000);

@@ -5,12 +5,14 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/character_controller.h"
 #include "engine/render/text_mesh.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
+#include "game/combat_scene.h"
 #include "game/game_fixture.h"
 #include "game/manager/main.h"
 #include "game/walkers.h"
@@ -46,14 +48,18 @@ class ZombieBite : public ::testing::Test {
   }
   double now() { return run.engine().time().time; }
 
-  // A kind-50 zombie body (or another zombie kind on the same body), bound and standing.
+  // A character of `type` with the body `model`, bound and standing.
+  Character* bound(int no, const eng::Vector3& at, const std::string& model, int type, int sex) {
+    Character* c = run.placeCharacter(no, "Tavinel/npc", at, model, type, sex);
+    if (!c) return nullptr;
+    if (!c->started()) run.runFrames(1);
+    if (!c->playerHipmaster) c->setupNPC(no, true);
+    c->transform().setPosition(at);
+    return c;
+  }
+  // A kind-50 zombie body (or another zombie kind on the same body).
   Character* zombie(int no, const eng::Vector3& at, int type = kind(CharacterType::zombie)) {
-    Character* z = run.placeCharacter(no, "Tavinel/npc", at, "Tavinel/zomOyaji", type, 1);
-    if (!z) return nullptr;
-    if (!z->started()) run.runFrames(1);
-    if (!z->playerHipmaster) z->setupNPC(no, true);
-    z->transform().setPosition(at);
-    return z;
+    return bound(no, at, "Tavinel/zomOyaji", type, 1);
   }
   Character* person(int no, const eng::Vector3& at, int type = 0) { return walkers::place(run, no, at, type); }
 
@@ -171,6 +177,23 @@ TEST_F(ZombieBite, ReachAndConversionKinds) {
   }
   z->makeZombie(-1);
   z->makeZombie(500);
+
+  // The shrine maiden's first wound bleeds at her torso joint.
+  Main::BloodOk = true;
+  Character* maiden =
+      bound(40, walkers::kField + eng::Vector3(0, 0, -1.5f), "Tavinel/Reimu_norag", kind(T::shrineMaiden), 0);
+  ASSERT_NE(maiden, nullptr);
+  const eng::SceneObject* torso = Character::FindDeep(&maiden->gameObject(), "joint_Torso");
+  ASSERT_NE(torso, nullptr);
+  const eng::Vector3 wound = torso->transform().position();
+  const std::size_t before = combat_scene::named(run, maiden->ps).size();
+  bite(*z, 40);
+  bool bledAtTorso = false;
+  const std::vector<eng::SceneObject*> bursts = combat_scene::named(run, maiden->ps);
+  for (const eng::SceneObject* b : bursts)
+    bledAtTorso = bledAtTorso || eng::Vector3::distance(b->transform().position(), wound) < 1e-3f;
+  EXPECT_EQ(bursts.size(), before + 1);
+  EXPECT_TRUE(bledAtTorso);
 }
 
 // A bitten player gets no game over and stands up as a kind-51 zombie that

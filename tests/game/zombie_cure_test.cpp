@@ -326,6 +326,48 @@ TEST(ZombieCureInjection, CureFliesFourTimesThenCuresAndReleasesFourSecondsLater
   EXPECT_EQ(r.run.log.count("has no head bone"), 1) << "told once";
 }
 
+// A show cut short lets its caster go and puts the heart away within the
+// frame; one cut after the cure also lets the cured go.
+TEST(ZombieCureInjection, AStoppedShowLetsItsCasterAndCuredGo) {
+  InjectionRun r;
+  ASSERT_TRUE(r.caster && r.target && r.heart());
+  const eng::Vector3 home = r.caster->heart->transform().localPosition();
+  const auto heartPutAway = [&](const char* what) {
+    EXPECT_FALSE(r.caster->freeze) << what;
+    EXPECT_FALSE(r.heart()->isPlaying()) << what;
+    EXPECT_EQ(r.caster->heart->transform().localPosition(), home) << what;
+  };
+
+  // Sent elsewhere mid-flight: no cure comes.
+  r.target->type = code(CharacterType::zombieHuman);
+  r.caster->startRoutine(r.caster->stateHeartAttack2(11));
+  r.run.runFrames(150);
+  ASSERT_TRUE(r.caster->freeze && r.heart()->isPlaying());
+  r.caster->newGoal();
+  r.run.runFrames(1);
+  heartPutAway("newGoal mid-flight");
+  EXPECT_EQ(r.target->type, code(CharacterType::zombieHuman));
+
+  // Sent elsewhere while the cured waits for its release.
+  r.caster->startRoutine(r.caster->stateHeartAttack2(11));
+  r.framesFrozen(600);
+  ASSERT_EQ(r.target->type, code(CharacterType::student));
+  ASSERT_TRUE(r.target->freeze);
+  r.run.runSeconds(1);
+  r.caster->newGoal();
+  r.run.runFrames(1);
+  EXPECT_FALSE(r.target->freeze) << "released when the show is cut before its release";
+
+  // Killed mid-flight.
+  r.caster->startRoutine(r.caster->stateHeartAttack3(11));
+  r.run.runFrames(50);
+  ASSERT_TRUE(r.caster->freeze && r.heart()->isPlaying());
+  r.caster->kill(r.caster->transform().forward(), 0, 0);
+  r.run.runFrames(1);
+  ASSERT_TRUE(r.caster->isDead);
+  heartPutAway("killed mid-flight");
+}
+
 TEST(ZombieCureThanks, TheRescuedThankThePlayerForAboutSixSeconds) {
   GameRun run;
   Character* player = walkers::place(run, 2, walkers::kField + eng::Vector3(4, 0, 0));
