@@ -19,9 +19,11 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/activities/routine_steps.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
-#include "game/character/witness_sight.h"
+#include "game/character/reaction_support.h"
+#include "game/manager/day_phase_roster.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -61,20 +63,12 @@ constexpr std::array<std::string_view, 8> kModelControllers{
     "f02_h_noRag", "f05_h_noRag", "m01_h_noRag", "furyo_norag", "Reimu_norag", "ZomOyaji_noRag", "zgirl_noRag",
     "zomOyaji"};
 
-bool isState(const Character& c, st s) { return c.state == static_cast<int>(s); }
-bool inIncident(const Character& c) { return c.state >= 1 && c.state <= 4; }
 bool inAnyState(const Character& c, std::initializer_list<st> states) {
   for (st s : states)
-    if (isState(c, s)) return true;
+    if (inState(c, s)) return true;
   return false;
 }
-const char* say(const char* english, const char* chinese) { return Main::English ? english : chinese; }
 bool zombieMode(const Character& c) { return c.main && c.main->isZombie; }
-
-void enterState(Character& c, st s) {
-  c.state = static_cast<int>(s);
-  c.newGoal();
-}
 
 void logOnce(bool& logged, const std::string& line) {
   if (logged) return;
@@ -124,7 +118,7 @@ void loveHeart(Character& c) {
 
 // A stall whose holder is neither in it nor on the toilet errand is freed.
 void freeStall(const Character& c, int& holder, const eng::ObjectRef& spot) {
-  if (holder != c.no || isState(c, st::actToilet) || !spot) return;
+  if (holder != c.no || inState(c, st::actToilet) || !spot) return;
   if (eng::Vector3::distance(c.transform().position(), spot->transform().position()) >= kStallLeftMetres) holder = -1;
 }
 
@@ -155,7 +149,7 @@ int seenWithin(Character& c, int kind) {
 
 void shoutZombie(Character& c, int zombie, st s) {
   c.targetNo = zombie;
-  c.showTalkText(say("zombie!", "僵尸!"));
+  sayLine(c, "zombie!", "僵尸!");
   enterState(c, s);
 }
 
@@ -164,10 +158,10 @@ void shoutZombie(Character& c, int zombie, st s) {
 void staffFindsBody(Character& c, int body, bool leaveToOthers) {
   const Character* dead = Main::rosterCharacter(body);
   if (leaveToOthers && dead && dead->targetedTeacher != -1) {
-    c.showTalkText(say("It’s up to you", "看你了"));
+    sayLine(c, "It’s up to you", "看你了");
     return;
   }
-  c.showTalkText(say("Oh my!\nThat's horrible!\nWho could have done this!", "噢我的天!这是可怕的!谁会做这种事!"));
+  sayLine(c, "Oh my!\nThat's horrible!\nWho could have done this!", "噢我的天!这是可怕的!谁会做这种事!");
   c.deadNo = body;
   c.murderNo = -1;
   enterState(c, st::gotoAccident);
@@ -177,7 +171,7 @@ void staffFindsBody(Character& c, int body, bool leaveToOthers) {
 bool sightings(Character& c) {
   const int zombie = seenWithin(c, 4);
   const Character* z = Main::rosterCharacter(zombie);
-  const bool attacking = isState(c, st::attack);
+  const bool attacking = inState(c, st::attack);
   bool zombieSeen = false;
   if (z) {
     if (c.isKind(Kind::maid)) {
@@ -198,7 +192,7 @@ bool sightings(Character& c) {
       zombieSeen = true;
     }
   }
-  if (zombieSeen && !isState(c, st::escape2)) {
+  if (zombieSeen && !inState(c, st::escape2)) {
     shoutZombie(c, zombie, st::escape2);
     return true;
   }
@@ -219,7 +213,7 @@ bool sightings(Character& c) {
   if (seesPlayerMurder(c) && !zombieMode(c)) return false;
   if (c.isKind(Kind::student) || c.isKind(Kind::maid)) {
     if (inAnyState(c, {st::escape, st::escape2, st::attack})) return false;
-    c.showTalkText(say("Oh my gosh!\n What have you done!", "哦我的天哪!你都干了些什么!"));
+    sayLine(c, "Oh my gosh!\n What have you done!", "哦我的天哪!你都干了些什么!");
     c.deadNo = body;
     c.murderNo = -1;
     enterState(c, st::escape);
@@ -229,7 +223,7 @@ bool sightings(Character& c) {
   if (c.isKind(Kind::teacher) || c.isKind(Kind::clerk) || c.isKind(Kind::principal)) {
     if (staffExcluded) return false;
     staffFindsBody(c, body, true);
-    return isState(c, st::gotoAccident);
+    return inState(c, st::gotoAccident);
   }
   if (c.isKind(Kind::nurse)) {
     if (inAnyState(c, {st::gotoAccident, st::gotoCapture})) return false;
@@ -239,13 +233,13 @@ bool sightings(Character& c) {
   if (c.isKind(Kind::guard) && dead->isKind(Kind::guard)) {
     if (staffExcluded) return false;
     staffFindsBody(c, body, true);
-    return isState(c, st::gotoAccident);
+    return inState(c, st::gotoAccident);
   }
   return false;
 }
 
 bool lessonBegun(const Character& c) {
-  if (!c.isKind(Kind::student) || !isState(c, st::gotoClassRoom)) return false;
+  if (!c.isKind(Kind::student) || !inState(c, st::gotoClassRoom)) return false;
   const int classNo = c.getMyClassNo(c.no);
   return classNo >= 1 && classNo <= static_cast<int>(Main::startStudy.size()) &&
          Main::startStudy[static_cast<std::size_t>(classNo - 1)];
@@ -256,8 +250,8 @@ bool toiletErrand(Character& c) {
   const bool girl = c.sex == 0 && ((c.type >= 0 && c.type <= 5) || c.isKind(Kind::badGirl));
   const bool boy = c.sex == 1;
   if (!girl && !boy) return false;
-  c.showTalkText(say("I have to pee\nreally bad!", "上厕所"));
-  if (lessonBegun(c)) c.showTalkText(say("Teacher\nI'm going\n to the restroom.", "老师，我要去洗手间"));
+  sayLine(c, "I have to pee\nreally bad!", "上厕所");
+  if (lessonBegun(c)) sayLine(c, "Teacher\nI'm going\n to the restroom.", "老师，我要去洗手间");
   if (girl) {
     static bool noSpotLogged = false;
     if (!c.toilet03) logOnce(noSpotLogged, "slow tick: no toilet spot School/Toilet/Toilet03");
@@ -273,18 +267,18 @@ bool toiletErrand(Character& c) {
 void complain(Character& c) {
   if (c.isBarabara >= 1) {
     c.emotion -= eng::engineTime().deltaTime;
-    c.showTalkText(say("Ouch!", "痛!"));
+    sayLine(c, "Ouch!", "痛!");
     return;
   }
   if (!balloonEmpty(c)) return;
-  const bool bursting = c.urine > kComplainNeed && ((c.sex == 0 && !isState(c, st::actToilet)) ||
-                                                   (c.sex == 1 && !isState(c, st::mensToilet)));
+  const bool bursting = c.urine > kComplainNeed && ((c.sex == 0 && !inState(c, st::actToilet)) ||
+                                                   (c.sex == 1 && !inState(c, st::mensToilet)));
   if (c.hungry > kComplainNeed)
-    c.showTalkText(say("I'm hungry.", "我饿了"));
+    sayLine(c, "I'm hungry.", "我饿了");
   else if (c.power < kTiredPower)
-    c.showTalkText(say("I'm tired.", "我累了"));
+    sayLine(c, "I'm tired.", "我累了");
   else if (bursting)
-    c.showTalkText(say("I'm bursting!", "我想上厕所"));
+    sayLine(c, "I'm bursting!", "我想上厕所");
 }
 
 // True when the frame ends (a guard off to the evening shop).

@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/manager/day_phase_roster.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -33,7 +34,6 @@ struct Placement {
 constexpr Placement kShoulderHeld{{-0.68f, 0.162f, 0.162f}, {-178, 90, -5.7f}};
 constexpr Placement kHandHeld{{-0.13f, 0.774f, 0.296f}, {-90, 0, 68.454f}};
 
-bool isState(const Character& c, st s) { return c.state == static_cast<int>(s); }
 
 // Costumes that go without an umbrella (swimwear and the like).
 bool costumeAllows(const Character& c) {
@@ -47,8 +47,8 @@ bool costumeAllows(const Character& c) {
 }
 
 bool mayCarry(const Character& c) {
-  if (isState(c, st::toTennisClub) || isState(c, st::toSwimmingClub) || isState(c, st::sea) ||
-      isState(c, st::toBaseBallClub))
+  if (inState(c, st::toTennisClub) || inState(c, st::toSwimmingClub) || inState(c, st::sea) ||
+      inState(c, st::toBaseBallClub))
     return false;
   if (c.isExit || c.isDead || c.isMobile || c.isSki) return false;
   if (c.sitType > 0 || c.isCrouch || c.isSitdown || c.inPool) return false;

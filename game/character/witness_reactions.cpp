@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "game/activities/routine_steps.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
-#include "game/character/witness_sight.h"
+#include "game/character/reaction_support.h"
+#include "game/manager/day_phase_roster.h"
 #include "game/manager/main.h"
 
 namespace game {
@@ -32,11 +34,8 @@ constexpr int kCaptureRestroom = 2;
 constexpr int kCaptureWeapon = 3;
 constexpr int kCaptureDressingRoom = 5;
 
-bool isState(const Character& c, st s) { return c.state == static_cast<int>(s); }
-bool inIncident(const Character& c) { return c.state >= 1 && c.state <= 4; }
 bool actsAsStaff(const Character& c) { return c.clubNo == 100 || c.clubNo == 110; }
 bool authorityOrStaffClub(const Character& c) { return Character::isTeacher(c.type) || actsAsStaff(c); }
-const char* say(const char* english, const char* chinese) { return Main::English ? english : chinese; }
 
 // "It was seen by NAME(#N)" on the player's HUD.
 void reportToPlayer(Character& witness) {
@@ -45,11 +44,6 @@ void reportToPlayer(Character& witness) {
   const std::string name = witness.getName(witness.no);
   const std::string number = "(#" + std::to_string(witness.no + 1) + ")";
   hud->showMessage(Main::English ? "It was seen by " + name + number : name + number + "被看见了");
-}
-
-void enterState(Character& c, st s) {
-  c.state = static_cast<int>(s);
-  c.newGoal();
 }
 
 void pursuePlayer(Character& c, const Character& player, int reason) {
@@ -79,8 +73,11 @@ void catchIntruder(Character& girl, Character& boy, int pursuitReason) {
   if (eng::Animator* animator = animatorOf(girl)) animator->setTrigger("Surprised");
   girl.LookAtNow(boy.no);
   const Character* roster2 = Main::rosterCharacter(2);
-  const bool ashamed = roster2 && roster2->sex == 1 && isState(girl, st::FollowMe);
-  girl.showTalkText(ashamed ? say("I feel ashamed.", "不要进来") : say("Get out!", "有个男孩"));
+  const bool ashamed = roster2 && roster2->sex == 1 && inState(girl, st::FollowMe);
+  if (ashamed)
+    sayLine(girl, "I feel ashamed.", "不要进来");
+  else
+    sayLine(girl, "Get out!", "有个男孩");
   if (boy.no == 2 && Character::isTeacher(girl.type)) {
     girl.goal = {};
     girl.reportNo = 2;
@@ -111,10 +108,10 @@ bool Character::witnessReactions() {
   const bool zombieMode = main && main->isZombie;
 
   // Near miss by the player's vehicle.
-  if (player->isMobile && !isState(*this, st::escape2) && player->speed > kNearMissSpeed &&
+  if (player->isMobile && !inState(*this, st::escape2) && player->speed > kNearMissSpeed &&
       getDistance(playerNo) < kNearMissMetres) {
     targetNo = playerNo;
-    showTalkText(say("Be careful!", "小心!"));
+    sayLine(*this, "Be careful!", "小心!");
     setReputation2(no, playerNo, kOpinionDrop);
     enterState(*this, st::escape2);
     return true;
@@ -128,17 +125,17 @@ bool Character::witnessReactions() {
   const bool violenceSeen = murderSeen || culpritSeen;
 
   const bool maidOrShrineMaiden = isKind(Kind::maid) || isKind(Kind::shrineMaiden);
-  if (maidOrShrineMaiden && violenceSeen && !isState(*this, st::escape) && !isState(*this, st::escape2) &&
-      !isState(*this, st::gotoCapture)) {
+  if (maidOrShrineMaiden && violenceSeen && !inState(*this, st::escape) && !inState(*this, st::escape2) &&
+      !inState(*this, st::gotoCapture)) {
     Main::humanKillerCount = 0;
-    showTalkText(say("Oh god!", "噢上帝啊"));
+    sayLine(*this, "Oh god!", "噢上帝啊");
     enterState(*this, st::escape2);
     return true;
   }
 
-  if (isState(*this, st::gotoCapture)) return false;
+  if (inState(*this, st::gotoCapture)) return false;
   const bool plainStudent = isKind(Kind::student) && !actsAsStaff(*this);
-  if (!isState(*this, st::escape) && plainStudent && violenceSeen) {
+  if (!inState(*this, st::escape) && plainStudent && violenceSeen) {
     Main::humanKillerCount = 0;
     if (Main::English) {
       showTalkText("Oh god!\nI'm gonna go\ntell the teachers");
@@ -156,7 +153,7 @@ bool Character::witnessReactions() {
 
   if (authorityOrStaffClub(*this) && violenceSeen) {
     Main::humanKillerCount = 0;
-    showTalkText(say("What are you up to?", "你在干什么!"));
+    sayLine(*this, "What are you up to?", "你在干什么!");
     if (Main::English || murderSeen) reportToPlayer(*this);
     pursuePlayer(*this, *player, kCaptureViolence);
     return false;
@@ -165,21 +162,21 @@ bool Character::witnessReactions() {
 
   if (authorityOrStaffClub(*this) && murderNo < 0) {
     targetNo = playerNo;
-    showTalkText(say("Watch out!", "很危险吧"));
+    sayLine(*this, "Watch out!", "很危险吧");
     reportToPlayer(*this);
     setReputation(no, playerNo, kOpinionDrop);
     pursuePlayer(*this, *player, kCaptureWeapon);
     return false;
   }
-  if ((isKind(Kind::maid) || plainStudent || isKind(Kind::shrineMaiden)) && !isState(*this, st::escape2)) {
+  if ((isKind(Kind::maid) || plainStudent || isKind(Kind::shrineMaiden)) && !inState(*this, st::escape2)) {
     targetNo = playerNo;
-    showTalkText(say("Be careful!", "小心"));
+    sayLine(*this, "Be careful!", "小心");
     enterState(*this, st::escape2);
     return true;
   }
   if ((isKind(Kind::badBoy) || isKind(Kind::badGirl)) && murderNo < 0 && lookable(playerNo, kBadKidSightMetres)) {
     targetNo = playerNo;
-    showTalkText(say("Watch out!", "小心？"));
+    sayLine(*this, "Watch out!", "小心？");
     reportToPlayer(*this);
     pursuePlayer(*this, *player, kCaptureWeapon);
   }
