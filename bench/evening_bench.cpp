@@ -20,7 +20,10 @@ namespace {
 using game::Main;
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 600;
-constexpr float kHalfPastSixLess30s = 18 * 3600 + 30 * 60 - 30;
+// The ladder's after-school step sets the clock to 18:00 when it runs, so the
+// clock is put forward once the ladder has caught up; 30 s of play then end
+// near 18:30.
+constexpr float kTwentyFivePastSix = 18 * 3600 + 25 * 60;
 
 struct EveningSchool : bench_support::NewGameSchool {
   EveningSchool() : NewGameSchool("campus_evening_bench") {}
@@ -34,9 +37,12 @@ void BM_EveningFrame(benchmark::State& state) {
   }
   const bool busy = state.range(0) == 1;
   school.main->ClubTime();
-  school.main->datetime = kHalfPastSixLess30s;
+  school.main->datetime = kTwentyFivePastSix;
+  school.engine->runSeconds(5);
+  school.main->datetime = kTwentyFivePastSix;
   if (busy) school.main->whether = 1;
   school.engine->runSeconds(30);
+  state.counters["start_h"] = school.main->datetime / 3600;
   game::Character* player = Main::rosterCharacter(school.main->playerNo);
   std::vector<double> frameMs;
   frameMs.reserve(kFrames);
@@ -51,7 +57,6 @@ void BM_EveningFrame(benchmark::State& state) {
   }
   std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<long>(frameMs.size() / 2), frameMs.end());
   state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-  state.counters["clock_h"] = school.main->datetime / 3600;
 }
 
 BENCHMARK(BM_EveningFrame)->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);

@@ -575,10 +575,13 @@ class Character : public eng::Behaviour {
   void talkNearest();
   // The eating routine the slow tick started, kept so that one meal runs at a time.
   eng::Routine eating_;
+
   // pending: culprit list upkeep (lead deletes at merge)
   void updateMurderNo();
+
   // pending: eating what the hand holds (lead deletes at merge)
   eng::Routine eatFood();
+
  private:
   void resetAfterActivity();
   void leaveAttachments();
