@@ -6,8 +6,8 @@
 // eating, talking, complaining). And on every frame, a character in
 // conversation faces its partner instead of walking.
 #include <array>
-#include <initializer_list>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,7 +21,6 @@
 #include "engine/scene/scene.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
-#include "game/character/walk_support.h"
 #include "game/character/reaction_support.h"
 #include "game/manager/day_phase_roster.h"
 #include "game/manager/main.h"
@@ -296,11 +295,11 @@ bool foodErrand(Character& c, eng::Routine& eating) {
   }
   const int r = eng::gameRandom().range(0, 9999);
   const bool evening = c.main && c.main->datetime >= kEvening;
+  const Character* clerk = Main::rosterCharacter(Main::shopperNo);
   if (evening && r <= kHalfOdds) {
     c.goal = eveningShop();
     c.state = static_cast<int>(st::gotoShop2);
-  } else if (!evening && r <= kHalfOdds && Main::rosterCharacter(Main::shopperNo) &&
-             !Main::rosterCharacter(Main::shopperNo)->isDead) {
+  } else if (!evening && r <= kHalfOdds && clerk && !clerk->isDead) {
     c.goal = c.shop;
     c.state = static_cast<int>(st::gotoShop);
   } else {

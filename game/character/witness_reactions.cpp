@@ -7,8 +7,8 @@
 #include "engine/anim/animator.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
-#include "game/character/walk_support.h"
 #include "game/character/reaction_support.h"
+#include "game/character/walk_support.h"
 #include "game/manager/day_phase_roster.h"
 #include "game/manager/main.h"
 
