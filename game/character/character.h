@@ -529,8 +529,7 @@ class Character : public eng::Behaviour {
 
   // The per-frame driver and the steps it hands the frame to
   // (game/character/character_driver.cpp; the hand-offs not written yet are
-  // stand-ins in game/character/witness_stand_ins.cpp, slow_tick_stand_ins.cpp,
-  // crowd_stand_ins.cpp, game/combat/combat_stand_ins.cpp and
+  // stand-ins in crowd_stand_ins.cpp, game/combat/combat_stand_ins.cpp and
   // game/body/drag_stand_in.cpp).
   //
   // The frame step: timers and needs on the engine's frame time, bodies held
@@ -549,8 +548,8 @@ class Character : public eng::Behaviour {
   bool witnessReactions();
   // Intruders seen in the girls' toilet or dressing area, once a second.
   void intrusionCheck();
-  // The slow tick (upkeep, sightings) when timerFast has run out, and the
-  // pressing needs and errands of every frame: true when the frame ends.
+  // The slow tick (upkeep, sightings) when timerFast has run out, then on
+  // the same tick the pressing needs and errands: true when the frame ends.
   bool slowTick();
   bool needErrands();
   // A character in conversation faces its partner instead of walking: true
@@ -667,6 +666,13 @@ class Character : public eng::Behaviour {
   void kick();
   void punch();
   void kick2();
+  // Witnesses, the slow tick's errands and the umbrella (game/character/witness_reactions.cpp,
+  // slow_tick.cpp, umbrella.cpp; game/social/talk_nearest_stand_in.cpp)
+  // A conversation begun with lookableNearestNo, when the social rules allow one.
+  void talkNearest();
+  // The eating routine the slow tick started, kept so that one meal runs at a time.
+  eng::Routine eating_;
+
  private:
   void resetAfterActivity();
   void leaveAttachments();

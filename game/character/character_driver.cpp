@@ -431,8 +431,7 @@ void Character::onFrame() {
   if (witnessReactions()) return;
   BaloonUpdate();
   if (timerFast2 < 0) intrusionCheck();
-  if (timerFast < 0 && slowTick()) return;
-  if (needErrands()) return;
+  if (timerFast < 0 && (slowTick() || needErrands())) return;
   setAnimSpeed(*this, 0);
   if (faceTalkPartner()) return;
   followPath();

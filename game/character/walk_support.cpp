@@ -82,4 +82,15 @@ bool isWithin(const eng::SceneObject* object, const eng::SceneObject* root) {
   return false;
 }
 
+std::optional<eng::RaycastHit> firstHitOutside(const eng::SceneObject* self, const eng::Vector3& origin,
+                                               const eng::Vector3& direction, float length, std::uint32_t layers) {
+  eng::PhysicsWorld* physics = physicsWorld();
+  if (!physics) return std::nullopt;
+  std::optional<eng::RaycastHit> first = physics->raycast(origin, direction, length, layers);
+  if (!first || !isWithin(first->object.get(), self)) return first;
+  for (const eng::RaycastHit& hit : physics->raycastAll(origin, direction, length, layers))
+    if (hit.object && !isWithin(hit.object.get(), self)) return hit;
+  return std::nullopt;
+}
+
 }  // namespace game

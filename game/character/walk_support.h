@@ -3,12 +3,14 @@
 // never read past the lists, the engine services it queries, the hold on a
 // character's navigation agent and the yaw-only turn.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace eng {
+struct RaycastHit;
 class Animator;
 class NavMesh;
 class NavMeshAgent;
@@ -68,5 +70,12 @@ eng::Vector3 randomReachablePoint(Character& c, eng::Vector3 center, eng::Vector
 
 // Whether `object` is `root` or lies below it.
 bool isWithin(const eng::SceneObject* object, const eng::SceneObject* root);
+
+// The first hit of a ray that is not `self` or part of it, triggers included
+// (bone colliders are triggers on the default layer, so a ray from inside a
+// body meets that body first). The whole hit list is built only when the
+// first hit is the caster's own.
+std::optional<eng::RaycastHit> firstHitOutside(const eng::SceneObject* self, const eng::Vector3& origin,
+                                               const eng::Vector3& direction, float length, std::uint32_t layers);
 
 }  // namespace game

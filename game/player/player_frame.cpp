@@ -44,15 +44,8 @@ bool isSeaAnimal(std::string_view name) {
 // The first hit below the player that is not the player's own body, triggers
 // included (the bus and the tram are trigger boxes).
 std::optional<eng::RaycastHit> groundBelow(const Character& player) {
-  eng::PhysicsWorld* physics = physicsWorld();
-  if (!physics) return std::nullopt;
-  const eng::SceneObject* self = &player.gameObject();
-  const eng::Vector3 from = player.transform().position();
-  std::optional<eng::RaycastHit> first = physics->raycast(from, eng::Vector3::down(), kGroundRayLength, kGroundLayers);
-  if (!first || !isWithin(first->object.get(), self)) return first;
-  for (const eng::RaycastHit& hit : physics->raycastAll(from, eng::Vector3::down(), kGroundRayLength, kGroundLayers))
-    if (hit.object && !isWithin(hit.object.get(), self)) return hit;
-  return std::nullopt;
+  return firstHitOutside(&player.gameObject(), player.transform().position(), eng::Vector3::down(), kGroundRayLength,
+                         kGroundLayers);
 }
 
 void switchOn(const eng::ObjectRef& o) {

@@ -278,7 +278,8 @@ TEST(ArrivalRoutines, ABagLostInTheEveningCallsTheOnlookersWithinTenMetres) {
   // Twelve game seconds and three more, then it moves on, sadder.
   ASSERT_TRUE(run.runUntil([&] { return !loser->wait; }, 6));
   EXPECT_FALSE(school_class::animBool(*loser, "APPREHENDED"));
-  EXPECT_FLOAT_EQ(loser->emotion, startEmotion - 50);
+  // The slow tick's look choice adds a trace of contentment while classmates stand near.
+  EXPECT_NEAR(loser->emotion, startEmotion - 50, 0.01f);
   bool floated = false;
   for (game::point* p : run.scene().findAllComponents<game::point>())
     if (p->text == "-50emotion" && p->col == eng::Color::blue()) floated = true;

@@ -36,6 +36,10 @@ class MorningRoad : public game_test::WholeCast {
     run.runFrames(1);
     ASSERT_TRUE(run.log.contains("main Goto School"));
     Main::speed3 = 1;
+    // A new game starts roster 15 needing the toilet and 16 hungry; their
+    // errands are not this lesson's subject, so everyone's needs are at rest.
+    for (int no = 0; no < static_cast<int>(Main::chcc.size()); ++no)
+      if (Character* c = Main::rosterCharacter(no)) c->urine = c->hungry = 0;
   }
   bool floated(const std::string& text) {
     for (game::point* p : run.scene().findAllComponents<game::point>())
