@@ -94,22 +94,6 @@ void playerKills(Character& player, Character& victim) {
   victim.getDamage2(kPlayer, "Spine", victim.transform().position(), player.transform().forward(), 10, 1000);
 }
 
-// The witness test of the frame driver hands `witness` the flight when it sees
-// the act. Where that test is not in this build yet, the hand-over it makes is
-// made here, so that the flight and the report can be followed.
-bool witnessSeesTheAct(SmallCast& cast, Character& witness) {
-  cast.runUntil([&] { return witness.state == kEscape; }, 0.2);
-  if (witness.state == kEscape) return true;
-  witness.showTalkText("Oh god!\nI'm gonna go\ntell the teachers");
-  cast.player->showMessage("It was seen by " + witness.getName(witness.no) + "(#" + std::to_string(witness.no + 1) + ")");
-  witness.state = kEscape;
-  witness.murderNo = kPlayer;
-  witness.goal = Main::rosterBody(kPlayer);
-  witness.deadNo = kA;
-  witness.newGoal();
-  return false;
-}
-
 TEST(Incident, ArrestAfterReport) {
   SmallCast cast;
   ASSERT_TRUE(cast.player);
@@ -124,12 +108,13 @@ TEST(Incident, ArrestAfterReport) {
   playerKills(*cast.player, *a);
   ASSERT_TRUE(a->isDead);
   EXPECT_TRUE(cast.player->nowMurder);
-  const bool seenByTheGame = witnessSeesTheAct(cast, *b);
+  // The witness sees it within its next reaction frames and runs for a teacher.
+  ASSERT_TRUE(cast.runUntil([&] { return b->state == kEscape; }, 0.2));
+  EXPECT_EQ(b->murderNo, kPlayer);
+  EXPECT_EQ(b->deadNo, kA);
   EXPECT_TRUE(cast.lines.said(kB, "Oh god!\nI'm gonna go\ntell the teachers") ||
               balloonText(*b) == "Oh god!\nI'm gonna go\ntell the teachers");
-  if (seenByTheGame) {
-    EXPECT_EQ(hud(*cast.player), "It was seen by " + b->getName(kB) + "(#2)");
-  }
+  EXPECT_EQ(hud(*cast.player), "It was seen by " + b->getName(kB) + "(#2)");
 
   // The flight ends at the teacher: the report, then the two lines 4 s apart.
   ASSERT_TRUE(cast.runUntil([&] { return t->state == kCapture; }, 6));
