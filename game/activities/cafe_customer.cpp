@@ -169,6 +169,9 @@ eng::Routine Character::stateCafe() {
     co_await gameWaitPlusOne(2);
     eng::Routine throwing = ItemDrop(true);
     co_await throwing;
+    // A throw that could not leave the hand (no swing for the held object)
+    // still gives it back to the world, so the hand is free for the order.
+    if (holdItem) ItemDrop();
     co_await gameWaitPlusOne(2);
     cafeTargeted = -1;
   }
