@@ -245,12 +245,16 @@ TEST(ZombieHunt, DriverStepsAndZombieMode) {
   };
   const Ride rides[] = {{0, 4, false}, {1, 4, true}, {2, 4, false}, {3, 4, true}, {4, 4, false},
                         {5, 4, true},  {6, 4, true}, {7, 4, false}, {1, 3, false}};
+  // A body that has just come into play is guarded from hits for a while.
+  zombie->timer3 = 0;
   for (const Ride& r : rides) {
     const float lost = rideBy(r.mobileNo, r.speed);
     if (r.hurts) {
-      // 30 before the body part's factor.
-      EXPECT_GE(lost, 30.0f) << "vehicle " << r.mobileNo;
-      EXPECT_LE(lost, 39.0f) << "vehicle " << r.mobileNo << ": one hit";
+      EXPECT_FLOAT_EQ(lost, 30 * 1.3f) << "vehicle " << r.mobileNo;
+      h.run.runSeconds(0.3);
+      EXPECT_EQ(rideBy(r.mobileNo, r.speed), 0.0f) << "vehicle " << r.mobileNo << ": within the hit guard";
+      h.run.runSeconds(0.15);
+      EXPECT_FLOAT_EQ(rideBy(r.mobileNo, r.speed), 30 * 1.3f) << "vehicle " << r.mobileNo << ": after 0.4 s";
     } else {
       EXPECT_EQ(lost, 0.0f) << "vehicle " << r.mobileNo << " at " << r.speed;
     }
