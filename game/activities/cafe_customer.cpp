@@ -169,8 +169,8 @@ eng::Routine Character::stateCafe() {
     co_await gameWaitPlusOne(2);
     eng::Routine throwing = ItemDrop(true);
     co_await throwing;
-    // A throw that could not leave the hand (no swing for the held object)
-    // still gives it back to the world, so the hand is free for the order.
+    // Until held items can be thrown, the throw leaves the item in the hand:
+    // the customer lets go of it, so it is not lost and the hand is free.
     if (holdItem) ItemDrop();
     co_await gameWaitPlusOne(2);
     cafeTargeted = -1;
