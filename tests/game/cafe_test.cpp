@@ -281,7 +281,8 @@ TEST(Cafe, ThePlayerPaysAtOnceAndWrongItemsGoBack) {
     ASSERT_TRUE(cafe.runSamplingUntil([&] { return !picky->holdItem; }, 6, all));
     EXPECT_TRUE(cafe.balloons.said(picky->no, "I don't think\n I ordered this."));
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->transform().parent(), nullptr) << "thrown away";
+    // Until held items can be thrown, the customer lets go of it instead.
+    EXPECT_EQ(item->transform().parent(), nullptr) << "back in the world, not lost";
     ASSERT_TRUE(cafe.runSamplingUntil([&] { return balloonText(*picky) == orderLine; }, 6, all));
     EXPECT_EQ(picky->cafeState, 2);
     EXPECT_EQ(picky->cafeTargeted, -1);

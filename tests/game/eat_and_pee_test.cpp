@@ -99,6 +99,8 @@ TEST(EatAndPee, TheZombieHeadAndThePumpkin) {
   Character* player = walkers::place(run, 2, spot(3));
   ASSERT_TRUE(living && zombie && pumpkinEater && player);
   std::vector<Character*> all{living, zombie, pumpkinEater, player};
+  // Held still: a zombie 2 m from people would hunt and bite them.
+  zombie->freeze = true;
   for (Character* c : {living, zombie}) ASSERT_TRUE(holdFrom(run, *c, "foods/ZomOyaji_head"));
   // The pumpkin is found by its object name, as the food templates make it.
   for (Character* c : {pumpkinEater, player}) ASSERT_TRUE(holdFrom(run, *c, "foods/Pumpkin"));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/world/point.h"
 #include "whole_cast.h"
 
@@ -98,6 +100,15 @@ TEST_F(MorningRoad, TheFirstLessonSeatsTheOrdinaryClassesAndTheBreakRewardsThem)
   // The bell rings once: a lesson already on sends nobody again.
   m->GotoClassRoom();
   EXPECT_EQ(run.log.count("main Goto Class"), 1);
+
+  // The special class may be playing a ball game in PE, whose players and
+  // balls cost much more than the lesson this test is about (the ball game
+  // has its own tests): its members are held where they are from here on.
+  for (int no = 0; no < Main::TeacherStartNo; ++no)
+    if (Character* c = Main::rosterCharacter(no); c && no != m->playerNo && inSpecialClass(no, special))
+      c->freeze = true;
+  for (const char* path : {"/ball", "/ball2", "/ball3"})
+    if (eng::SceneObject* ball = run.scene().find(path)) run.scene().destroy(ball);
 
   // The player takes its own seat.
   player->transform().setPosition(playerDesk->transform().position() + eng::Vector3{0.5f, 0, 0});

@@ -245,12 +245,16 @@ TEST(ZombieHunt, DriverStepsAndZombieMode) {
   };
   const Ride rides[] = {{0, 4, false}, {1, 4, true}, {2, 4, false}, {3, 4, true}, {4, 4, false},
                         {5, 4, true},  {6, 4, true}, {7, 4, false}, {1, 3, false}};
+  // A body that has just come into play is guarded from hits for a while.
+  zombie->timer3 = 0;
   for (const Ride& r : rides) {
     const float lost = rideBy(r.mobileNo, r.speed);
     if (r.hurts) {
-      // 30 before the body part's factor.
-      EXPECT_GE(lost, 30.0f) << "vehicle " << r.mobileNo;
-      EXPECT_LE(lost, 39.0f) << "vehicle " << r.mobileNo << ": one hit";
+      EXPECT_FLOAT_EQ(lost, 30 * 1.3f) << "vehicle " << r.mobileNo;
+      h.run.runSeconds(0.3);
+      EXPECT_EQ(rideBy(r.mobileNo, r.speed), 0.0f) << "vehicle " << r.mobileNo << ": within the hit guard";
+      h.run.runSeconds(0.15);
+      EXPECT_FLOAT_EQ(rideBy(r.mobileNo, r.speed), 30 * 1.3f) << "vehicle " << r.mobileNo << ": after 0.4 s";
     } else {
       EXPECT_EQ(lost, 0.0f) << "vehicle " << r.mobileNo << " at " << r.speed;
     }
@@ -288,6 +292,63 @@ TEST(ZombieHunt, DriverStepsAndZombieMode) {
   EXPECT_TRUE(animBool(*walker, "ZomWalk"));
   EXPECT_FALSE(animBool(*walker, "ZomCrawl"));
   EXPECT_TRUE(animBool(*walker, "Zombie"));
+}
+
+// The whole road of a bite from the hunt: a wave zombie 5 m from a student
+// on open ground chases it, bites when within half a metre, eats it for
+// 5 s, and the student stands up and half a second later hunts as a
+// zombie itself, while its biter rests for 4 s.
+TEST(ZombieHunt, BiteConvertsStudent) {
+  Hunt h(0);
+  ASSERT_TRUE(h.m);
+  Character* zombie = h.spawn(50, {0, 0, 0});
+  Character* student = h.person(20, {0, 0, 5});
+  ASSERT_TRUE(zombie && student);
+  student->freeze = false;
+  const double start = h.run.engine().time().time;
+  const auto now = [&] { return h.run.engine().time().time - start; };
+
+  float apart = 0;  // on the last frame before the bite
+  ASSERT_TRUE(h.run.runUntil(
+      [&] {
+        if (zombie->freeze) return true;
+        const eng::Vector3 d = zombie->transform().position() - student->transform().position();
+        apart = eng::Vector3(d.x, 0, d.z).magnitude();
+        return false;
+      },
+      14));
+  EXPECT_TRUE(student->freeze) << "the bite holds both";
+  EXPECT_LT(apart, 0.52f) << "within half a metre, give or take a frame's step";
+  EXPECT_GT(now(), 4 + 4.5 / 0.8) << "the opening, then 4.5 m at chase speed";
+  EXPECT_EQ(zombie->state, kZombieState);
+
+  ASSERT_TRUE(h.run.runUntil([&] { return student->isDead; }, 4));
+  const double died = now();
+  EXPECT_EQ(balloonText(*zombie), "") << "a wave zombie eats in silence";
+  EXPECT_TRUE(animBool(*zombie, "ZomEat"));
+  ASSERT_TRUE(h.run.runUntil([&] { return !student->isDead; }, 7));
+  EXPECT_NEAR(now() - died, 5, 0.1) << "the meal";
+  EXPECT_TRUE(student->isNoRagDoll) << "stood up animated";
+  EXPECT_EQ(student->type, 0);
+  const double stood = now();
+  ASSERT_TRUE(h.run.runUntil([&] { return student->type != 0; }, 1));
+  EXPECT_NEAR(now() - stood, 0.5, 0.05);
+  EXPECT_EQ(student->type, static_cast<int>(game::CharacterType::zombieHuman));
+  EXPECT_FALSE(student->freeze);
+  EXPECT_FALSE(zombie->freeze);
+  h.run.runFrames(2);
+  EXPECT_EQ(student->state, kZombieState);
+  EXPECT_TRUE(student->routine.alive()) << "its own hunt runs";
+  EXPECT_TRUE(animBool(*student, "Zombie"));
+
+  // The biter rests where it ate, then wanders: nobody else is in reach.
+  const eng::Vector3 restAt = zombie->transform().position();
+  h.run.runSeconds(3.7);
+  EXPECT_FLOAT_EQ(zombie->speed, 0);
+  EXPECT_LT(eng::Vector3::distance(zombie->transform().position(), restAt), 0.3f) << "resting";
+  h.run.runSeconds(0.6);
+  EXPECT_FLOAT_EQ(zombie->speed, 0.5f) << "wandering after 4 s";
+  EXPECT_EQ(zombie->goalNo, -1);
 }
 
 }  // namespace
