@@ -94,12 +94,15 @@ TEST(EatAndPee, TheZombieHeadAndThePumpkin) {
   walkers::startUp(run);
   Main::English = true;
   Character* living = walkers::place(run, 10, spot(0));
-  Character* zombie = walkers::place(run, 11, spot(1), static_cast<int>(game::CharacterType::zombieHuman));
-  Character* pumpkinEater = walkers::place(run, 12, spot(2));
+  // Beyond the 15 m of sight: people who saw it would run and drop their meal.
+  Character* zombie = walkers::place(run, 11, spot(1) + eng::Vector3(0, 0, 20),
+                                     static_cast<int>(game::CharacterType::zombieHuman));
+  // Far from the living eater too, which turns into a zombie before the pumpkin kills.
+  Character* pumpkinEater = walkers::place(run, 12, spot(2) + eng::Vector3(0, 0, -20));
   Character* player = walkers::place(run, 2, spot(3));
   ASSERT_TRUE(living && zombie && pumpkinEater && player);
   std::vector<Character*> all{living, zombie, pumpkinEater, player};
-  // Held still: a zombie 2 m from people would hunt and bite them.
+  // Held still: a zombie would hunt and bite them.
   zombie->freeze = true;
   for (Character* c : {living, zombie}) ASSERT_TRUE(holdFrom(run, *c, "foods/ZomOyaji_head"));
   // The pumpkin is found by its object name, as the food templates make it.
