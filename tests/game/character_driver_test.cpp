@@ -81,9 +81,14 @@ TEST(CharacterDriver, NeedsAfterAHundredSeconds) {
   };
   GameRun run(1, 10);  // a hundred seconds in a thousand frames
   std::vector<Character*> cs;
+  // The zombie stands out of everyone's sight: the slow tick would send the
+  // humans who see it fleeing, and running has its own costs.
+  const auto spotOf = [&](std::size_t i) {
+    return rows[i].type >= static_cast<int>(game::CharacterType::zombie) ? eng::Vector3(-20, 0, -20)
+                                                                          : eng::Vector3(3.0f * static_cast<float>(i), 0, 0);
+  };
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    Character* c = walkers::place(run, 10 + static_cast<int>(i),
-                                  walkers::kField + eng::Vector3(3.0f * static_cast<float>(i), 0, 0), rows[i].type);
+    Character* c = walkers::place(run, 10 + static_cast<int>(i), walkers::kField + spotOf(i), rows[i].type);
     ASSERT_NE(c, nullptr) << rows[i].what;
     cs.push_back(c);
   }

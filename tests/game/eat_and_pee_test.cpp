@@ -62,7 +62,13 @@ TEST(EatAndPee, MealsDrinksAndWhatIsNoFood) {
     ASSERT_EQ(static_cast<bool>(items.back()), *row.held != 0) << row.what;
     eaters.push_back(c);
   }
-  for (Character* c : eaters) c->startRoutine(c->eatFood());
+  // The meals are started here, so the slow tick is held off: it would start
+  // a second one for the hungry, and its toilet errand's new goal would stop
+  // the drinker's.
+  for (Character* c : eaters) {
+    c->timerFast = 1000;
+    c->startRoutine(c->eatFood());
+  }
   school_class::BalloonLog balloons;
   for (int frame = 0; frame < 4 * 60; ++frame) {
     run.runFrames(1);
@@ -72,7 +78,6 @@ TEST(EatAndPee, MealsDrinksAndWhatIsNoFood) {
     const Row& row = rows[k];
     const Character* c = eaters[k];
     SCOPED_TRACE(row.what);
-    // The needs go on changing slowly by themselves meanwhile.
     EXPECT_NEAR(c->hungry, row.hungryAfter, 0.5);
     EXPECT_NEAR(c->power, row.powerAfter, 0.5);
     EXPECT_NEAR(c->urine, row.urineAfter, 0.5);
@@ -150,6 +155,9 @@ TEST(EatAndPee, TheAccidentHoldsTheCharacterByGameSpeed) {
   Character* player = walkers::place(run, 2, spot(1));
   ASSERT_TRUE(c && player);
   ASSERT_TRUE(c->playerHipmaster);
+  // Queueing for a stall, where no toilet errand's new goal stops the
+  // accident half way.
+  c->state = static_cast<int>(Character::st::actToilet);
   std::vector<Character*> both{c, player};
   for (Character* who : both) {
     who->urine = 100;

@@ -55,6 +55,10 @@ struct Field {
     c.state = 0;
     c.isDead = false;
     c.wait = false;
+    // Standing: a chase of the case before walks no further.
+    c.isGoal = true;
+    c.isGoal2 = false;
+    c.speed = 0;
     c.murderNo = c.deadNo = c.reportNo = c.goalNo = -1;
     c.captureReason = -1;
     c.targetNo = 0;

@@ -93,7 +93,10 @@ TEST(SlowTick, WhatACharacterSeesZombiesABloodyPlayerAndBodies) {
     f.settle();
     EXPECT_EQ(viewer.slowTick(), k.state != k.after);
     EXPECT_EQ(viewer.state, static_cast<int>(k.after));
-    EXPECT_EQ(Field::balloon(viewer), k.state != k.after ? "zombie!" : "");
+    // A fleeing viewer's flight starts in the same call and its own line
+    // replaces "zombie!".
+    const char* said = k.state == k.after ? "" : k.after == st::escape2 ? "Is that\n a Zombie?!\nRun!" : "zombie!";
+    EXPECT_EQ(Field::balloon(viewer), said);
     if (k.state != k.after) {
       EXPECT_EQ(viewer.targetNo, 13);
     }
@@ -236,14 +239,17 @@ TEST(SlowTick, TheErrandsOfPressingNeeds) {
     }
     return seen;
   };
+  // 120 cents send a character on the errand; the café itself turns away
+  // anyone below its price, so the rolls are drawn with the price in hand.
   EXPECT_EQ(outcomes(kStudent, 43200, 119), "freetime");
-  const std::string day = outcomes(kStudent, 43200, 120);
+  EXPECT_NE(outcomes(kStudent, 43200, 120).find("gotoShop"), std::string::npos);
+  const std::string day = outcomes(kStudent, 43200, 150);
   EXPECT_TRUE(day == "gotoShop cafe" || day == "cafe gotoShop") << day;
-  const std::string evening = outcomes(kStudent, 64800, 120);
+  const std::string evening = outcomes(kStudent, 64800, 150);
   EXPECT_TRUE(evening == "gotoShop2 cafe" || evening == "cafe gotoShop2") << evening;
   EXPECT_EQ(outcomes(kGuard, 43200, 120), "gotoShop2");
   clerk.isDead = true;
-  EXPECT_EQ(outcomes(kStudent, 43200, 120), "cafe");
+  EXPECT_EQ(outcomes(kStudent, 43200, 150), "cafe");
 
   // Complaints near the camera while the balloon is empty.
   struct Complaint {

@@ -91,7 +91,10 @@ TEST(Witness, WhoReactsToThePlayersViolenceAndHow) {
     f.player->speed = c.playerSpeedOnVehicle;
 
     EXPECT_EQ(w.witnessReactions(), c.frameEnds);
-    EXPECT_EQ(Field::balloon(w), c.balloon);
+    // A pursuer's chase starts in the same call and its call-out replaces
+    // the reaction's line.
+    const std::string said = c.state == st::gotoCapture ? "Stop right there." + w.getLname(2) : c.balloon;
+    EXPECT_EQ(Field::balloon(w), said);
     EXPECT_EQ(w.state, static_cast<int>(c.state));
     EXPECT_EQ(w.captureReason, c.reason);
     EXPECT_EQ(f.hud(), c.hud ? Field::seenBy(w) : "");
@@ -167,7 +170,9 @@ TEST(Witness, GirlsWhoFindABoyInTheirToiletOrDressingArea) {
     g.timerFast2 = -1;
     g.intrusionCheck();
     EXPECT_EQ(g.timerFast2, 1);
-    EXPECT_EQ(Field::balloon(g), c.balloon);
+    // A teacher's chase starts at once and its call-out replaces "Get out!".
+    const std::string said = c.after == st::gotoCapture ? "Stop right there." + g.getLname(2) : c.balloon;
+    EXPECT_EQ(Field::balloon(g), said);
     EXPECT_EQ(g.state, static_cast<int>(c.after));
     EXPECT_EQ(g.captureReason, c.reason);
     if (c.after == st::gotoCapture) {
