@@ -321,7 +321,9 @@ bool Character::needErrands() {
     startRoutine(statePee());
     return true;
   }
-  if (urine >= kToiletUrine &&
+  // Not while waiting: the errand's new goal would cut an accident (or any
+  // other hold) short half way, and the accident would never happen.
+  if (urine >= kToiletUrine && !wait &&
       !inAnyState(*this, {st::escape, st::escape2, st::gotoAccident, st::gotoCapture, st::actToilet,
                           st::mensToilet, st::mobile}) &&
       toiletErrand(*this))

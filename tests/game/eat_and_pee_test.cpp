@@ -155,9 +155,9 @@ TEST(EatAndPee, TheAccidentHoldsTheCharacterByGameSpeed) {
   Character* player = walkers::place(run, 2, spot(1));
   ASSERT_TRUE(c && player);
   ASSERT_TRUE(c->playerHipmaster);
-  // Queueing for a stall, where no toilet errand's new goal stops the
-  // accident half way.
-  c->state = static_cast<int>(Character::st::actToilet);
+  // In free time: the toilet errand (urine 80 and more) waits until the
+  // accident is over instead of cutting it short.
+  c->state = static_cast<int>(Character::st::freetime);
   std::vector<Character*> both{c, player};
   for (Character* who : both) {
     who->urine = 100;
