@@ -1,7 +1,8 @@
 #pragma once
-// A cure, revival or show on a body that lacks a part it needs (a heart
-// effect, a head bone, an animator, a navigation agent) skips just the step
-// that needs that part and says so the first time, never every frame.
+// A zombie, bite, cure, revival or show on a body that lacks a part it needs
+// (a heart effect, a head or torso bone, an animator, a navigation agent)
+// skips just the step that needs that part and says so the first time, never
+// every frame.
 #include <string>
 #include <string_view>
 

@@ -13,6 +13,7 @@
 #include "engine/scene/object.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/combat/missing_part.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -23,21 +24,6 @@ namespace {
 constexpr float kBiteReach = 2.3f;  // metres between the two when the bite starts
 constexpr double kAfterAttack = 2;  // engine seconds once the attack animation is over
 constexpr double kStandUp = 0.5;    // engine seconds between standing up and turning
-
-// Steps skipped for a body without the part they need, each kind reported once.
-enum class BiteMiss { biterAnimator, biterAgent, victimAnimator, count };
-
-void reportMissOnce(BiteMiss miss, int no) {
-  static bool reported[static_cast<int>(BiteMiss::count)] = {};
-  bool& done = reported[static_cast<int>(miss)];
-  if (done) return;
-  done = true;
-  static const char* const what[] = {"biting zombie has no animator: its animation steps are skipped",
-                                     "biting zombie has no navigation agent: switching it on is skipped",
-                                     "converted character has no animator: its animator reset is skipped"};
-  eng::logWarning("bite: " + std::string(what[static_cast<int>(miss)]) + " (roster number " + std::to_string(no) +
-                  ")");
-}
 
 bool isZombieKind(int type) { return type >= static_cast<int>(CharacterType::zombie); }
 
@@ -50,7 +36,8 @@ eng::Routine Character::ZombieAttack(int no2) {
       navAgent->setEnabled(true);
     }
   } else {
-    reportMissOnce(BiteMiss::biterAgent, no);
+    static bool told = false;
+    reportMissingPart(told, "bite", "navigation agent", no);
   }
   // A roster number that names nobody is a victim out of reach.
   const eng::Ref<Character> victimRef = rosterCharacter(no2);
@@ -70,8 +57,10 @@ eng::Routine Character::ZombieAttack(int no2) {
   victim->splash(victim->isKind(CharacterType::shrineMaiden) ? "joint_Torso" : "Spine");
   if (eng::Animator* animator = animatorOf(*this))
     animator->setTrigger("ZomAttack");
-  else
-    reportMissOnce(BiteMiss::biterAnimator, no);
+  else {
+    static bool told = false;
+    reportMissingPart(told, "bite", "animator", no);
+  }
 
   // The cached animator state is refreshed by the per-frame driver, frozen or not.
   while (isAnime("ZomAttack") && victimRef) {
@@ -166,7 +155,8 @@ void Character::makeZombie(int no2) {
       animator->setFloat("speed", 0);
       animator->setBool("Zombie", true);
     } else {
-      reportMissOnce(BiteMiss::victimAnimator, no2);
+      static bool told = false;
+      reportMissingPart(told, "bite (the converted)", "animator", no2);
     }
   }
   c->type = zombieKindOf(c->type);

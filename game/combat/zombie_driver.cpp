@@ -18,6 +18,7 @@
 #include "engine/scene/object.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/combat/missing_part.h"
 #include "game/manager/main.h"
 
 namespace game {
@@ -51,12 +52,6 @@ const Names& names() {
   return kNames;
 }
 
-void logOnce(bool& logged, const char* text) {
-  if (logged) return;
-  logged = true;
-  eng::logMessage(text);
-}
-
 // The vehicles that hurt a zombie they run over.
 bool runsOver(int mobileNo) { return mobileNo == 1 || mobileNo == 3 || mobileNo == 5 || mobileNo == 6; }
 
@@ -76,8 +71,8 @@ bool runOverHit(Character& z) {
   if (z.playerTorso) {
     at = z.playerTorso->transform().position();
   } else {
-    static bool logged = false;
-    logOnce(logged, "zombie run over without a torso bone: hit at its feet");
+    static bool told = false;
+    reportMissingPart(told, "zombie run over (hit at its feet)", "torso bone", z.no);
   }
   z.getDamage2(z.playerNo, names().spine, at, p->transform().forward(), kRunOverPush, kRunOverDamage);
   return true;
@@ -94,8 +89,8 @@ void Character::Zombie() {
     animator->setBool("ZomWalk", false);
     animator->setBool("ZomCrawl", false);
   } else {
-    static bool logged = false;
-    logOnce(logged, "zombie without an animator: its animation steps are skipped");
+    static bool told = false;
+    reportMissingPart(told, "zombie", "animator", no);
   }
   if (no == playerNo) {
     playerStatusUpdate();
