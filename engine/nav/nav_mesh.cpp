@@ -363,8 +363,8 @@ bool NavMesh::calculatePath(const Vector3& from, const Vector3& to, int areaMask
   const int maxCorners = count + 2;
   d_->straight.resize(static_cast<std::size_t>(maxCorners) * 3);
   int corners = 0;
-  if (dtStatusFailed(d_->query->findStraightPath(start->position, target, d_->polys.data(), count, d_->straight.data(),
-                                                 nullptr, nullptr, &corners, maxCorners)) ||
+  if (dtStatusFailed(d_->search.findStraightPath(*d_->query, start->position, target, d_->polys.data(), count,
+                                                 d_->straight.data(), &corners, maxCorners)) ||
       corners == 0)
     return false;
   path.corners.reserve(static_cast<std::size_t>(corners));

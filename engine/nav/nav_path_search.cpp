@@ -22,14 +22,13 @@ const dtLink* linkTo(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef to) {
   return nullptr;
 }
 
-// Where a route from `fromPoly` enters `to`: the middle of their shared edge
-// (clamped to the part two tiles share), or the end of an off-mesh link.
-// The arithmetic is Detour's, so that the positions match to the bit.
-bool portalMidpoint(const dtMeshTile& fromTile, const dtPoly& fromPoly, dtPolyRef from, const dtMeshTile& toTile,
-                    const dtPoly& toPoly, dtPolyRef to, float* mid) {
+// The door from `fromPoly` into `to`: their shared edge (clamped to the part
+// two tiles share), or the end of an off-mesh link as both sides. The
+// arithmetic is Detour's, so that the points match to the bit.
+bool portalPoints(const dtMeshTile& fromTile, const dtPoly& fromPoly, dtPolyRef from, const dtMeshTile& toTile,
+                  const dtPoly& toPoly, dtPolyRef to, float* left, float* right) {
   const dtLink* link = linkTo(fromTile, fromPoly, to);
   if (!link) return false;
-  float left[3], right[3];
   if (fromPoly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
     dtVcopy(left, &fromTile.verts[fromPoly.verts[link->edge] * 3]);
     dtVcopy(right, left);
@@ -49,9 +48,23 @@ bool portalMidpoint(const dtMeshTile& fromTile, const dtPoly& fromPoly, dtPolyRe
       dtVlerp(right, &fromTile.verts[v0 * 3], &fromTile.verts[v1 * 3], link->bmax * s);
     }
   }
-  mid[0] = (left[0] + right[0]) * 0.5f;
-  mid[1] = (left[1] + right[1]) * 0.5f;
-  mid[2] = (left[2] + right[2]) * 0.5f;
+  return true;
+}
+
+// What Detour's corner funnel does with a corner: one equal to the last
+// (within dtVequal) is not added; returns false once the list is full or the
+// end was added, with the status to return.
+bool appendCorner(const float* at, bool end, float* corners, int& count, int maxCorners, dtStatus& status) {
+  if (count > 0 && dtVequal(&corners[(count - 1) * 3], at)) return true;
+  dtVcopy(&corners[count * 3], at);
+  if (++count >= maxCorners) {
+    status = DT_SUCCESS | DT_BUFFER_TOO_SMALL;
+    return false;
+  }
+  if (end) {
+    status = DT_SUCCESS;
+    return false;
+  }
   return true;
 }
 
@@ -60,7 +73,7 @@ bool portalMidpoint(const dtMeshTile& fromTile, const dtPoly& fromPoly, dtPolyRe
 NavPathSearch::NavPathSearch(int maxNodes) : maxNodes_(maxNodes) {
   nodes_.reserve(static_cast<std::size_t>(maxNodes));
   heapIndex_.resize(static_cast<std::size_t>(maxNodes));
-  heap_.reserve(static_cast<std::size_t>(maxNodes));
+  heap_.assign(static_cast<std::size_t>(maxNodes) + kHeapArity, kNoEntry);
 }
 
 void NavPathSearch::clear() {
@@ -70,6 +83,7 @@ void NavPathSearch::clear() {
   areas_.clear();
   firstLink_.clear();
   links_.clear();
+  portals_.clear();
   slots_.clear();
 }
 
@@ -106,8 +120,11 @@ void NavPathSearch::build(const dtNavMesh& mesh) {
       link.neighbour = static_cast<std::uint32_t>(neighbour);
       link.neighbourFlags = toPoly->flags;
       link.side = l.side != 0xff ? static_cast<std::uint8_t>(l.side >> 1) : 0;
-      if (!portalMidpoint(*tile, *poly, refs_[g], *toTile, *toPoly, l.ref, link.mid)) continue;
+      Portal portal{};
+      if (!portalPoints(*tile, *poly, refs_[g], *toTile, *toPoly, l.ref, portal.left, portal.right)) continue;
+      for (int k = 0; k < 3; ++k) link.mid[k] = (portal.left[k] + portal.right[k]) * 0.5f;
       links_.push_back(link);
+      portals_.push_back(portal);
     }
   }
   firstLink_.push_back(static_cast<std::uint32_t>(links_.size()));
@@ -122,26 +139,27 @@ int NavPathSearch::polygonNumber(dtPolyRef ref) const {
   return static_cast<int>(tileFirstPolygon_[tile] + poly);
 }
 
-inline NavPathSearch::Node* NavPathSearch::node(std::uint32_t polygon, std::uint8_t side) {
+inline NavPathSearch::Slot& NavPathSearch::slot(std::uint32_t polygon, std::uint8_t side) {
   // Side-major: most searches use side 0 only, and its slots lie together.
-  Slot& slot = slots_[static_cast<std::size_t>(side) * refs_.size() + polygon];
-  if (slot.stamp == stamp_) return &nodes_[slot.node];
-  if (static_cast<int>(nodes_.size()) >= maxNodes_) return nullptr;
-  slot = {stamp_, static_cast<std::uint32_t>(nodes_.size())};
-  Node& n = nodes_.emplace_back();
-  n.cost = n.total = 0;
-  n.parent = 0;
-  n.polygon = polygon;
-  n.side = side;
-  n.flags = 0;
-  return &n;
+  return slots_[static_cast<std::size_t>(side) * refs_.size() + polygon];
 }
 
-// The open list is Detour's binary heap, step for step (equal totals leave
-// the heap in the same order), with each node's place kept.
-void NavPathSearch::bubbleUp(std::uint32_t i, HeapEntry entry) {
+inline std::uint32_t NavPathSearch::addNode(Slot& slot, std::uint32_t polygon, std::uint8_t side) {
+  const auto index = static_cast<std::uint32_t>(nodes_.size());
+  slot = {stamp_, index};
+  Node& n = nodes_.emplace_back();
+  n.polygon = polygon;
+  n.side = side;
+  return index;
+}
+
+// The open list: a heap of four children a node, so that taking the cheapest
+// node walks half as many levels as a binary heap. The places past the last
+// entry hold an endless total (kNoEntry), so that every parent has four
+// children to compare and the choice among them needs no branch.
+inline void NavPathSearch::bubbleUp(std::uint32_t i, HeapEntry entry) {
   while (i > 0) {
-    const std::uint32_t parent = (i - 1) / 2;
+    const std::uint32_t parent = (i - 1) / kHeapArity;
     if (!(heap_[parent].total > entry.total)) break;
     heap_[i] = heap_[parent];
     heapIndex_[heap_[i].node] = i;
@@ -152,28 +170,31 @@ void NavPathSearch::bubbleUp(std::uint32_t i, HeapEntry entry) {
 }
 
 void NavPathSearch::trickleDown(std::uint32_t i, HeapEntry entry) {
-  const auto size = static_cast<std::uint32_t>(heap_.size());
-  std::uint32_t child = i * 2 + 1;
-  while (child < size) {
-    if (child + 1 < size && heap_[child].total > heap_[child + 1].total) ++child;
-    heap_[i] = heap_[child];
+  for (;;) {
+    const std::uint32_t first = i * kHeapArity + 1;
+    if (first >= heapSize_) break;
+    const HeapEntry* c = &heap_[first];
+    // Index arithmetic rather than choices: which child is least is a coin
+    // toss to the branch predictor.
+    const auto a = static_cast<std::uint32_t>(c[1].total < c[0].total);
+    const auto b = 2 + static_cast<std::uint32_t>(c[3].total < c[2].total);
+    const std::uint32_t least = first + a + (b - a) * static_cast<std::uint32_t>(c[b].total < c[a].total);
+    if (!(heap_[least].total < entry.total)) break;
+    heap_[i] = heap_[least];
     heapIndex_[heap_[i].node] = i;
-    i = child;
-    child = i * 2 + 1;
+    i = least;
   }
-  bubbleUp(i, entry);
+  heap_[i] = entry;
+  heapIndex_[entry.node] = i;
 }
 
-void NavPathSearch::push(std::uint32_t n) {
-  heap_.push_back({nodes_[n].total, n});
-  bubbleUp(static_cast<std::uint32_t>(heap_.size() - 1), heap_.back());
-}
+inline void NavPathSearch::push(std::uint32_t n) { bubbleUp(heapSize_++, {nodes_[n].total, n}); }
 
-std::uint32_t NavPathSearch::pop() {
+inline std::uint32_t NavPathSearch::pop() {
   const std::uint32_t top = heap_[0].node;
-  const HeapEntry last = heap_.back();
-  heap_.pop_back();
-  if (!heap_.empty()) trickleDown(0, last);
+  const HeapEntry last = heap_[--heapSize_];
+  heap_[heapSize_] = kNoEntry;
+  if (heapSize_ > 0) trickleDown(0, last);
   return top;
 }
 
@@ -193,67 +214,83 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
     stamp_ = 1;
   }
   nodes_.clear();
-  heap_.clear();
+  std::fill_n(heap_.begin(), heapSize_, kNoEntry);  // what the last search left open
+  heapSize_ = 0;
 
-  Node* first = node(static_cast<std::uint32_t>(start), 0);
-  dtVcopy(first->pos, startPos);
-  first->cost = 0;
-  first->total = dtVdist(startPos, endPos) * kHeuristicScale;
-  first->flags = kOpen;
+  Node& first = nodes_[addNode(slot(static_cast<std::uint32_t>(start), 0), static_cast<std::uint32_t>(start), 0)];
+  dtVcopy(first.pos, startPos);
+  first.heuristic = first.total = dtVdist(startPos, endPos) * kHeuristicScale;
+  first.flags = kOpen;
   push(0);
   std::uint32_t lastBest = 0;
-  float lastBestHeuristic = first->total;
+  float lastBestHeuristic = first.total;
   bool outOfNodes = false;
 
   const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();
-  while (!heap_.empty()) {
+  const float goalAreaCost = filter.getAreaCost(areas_[goal]);
+  while (heapSize_ > 0) {
     const std::uint32_t best = pop();
-    nodes_[best].flags = static_cast<std::uint8_t>((nodes_[best].flags & ~kOpen) | kClosed);
-    const std::uint32_t polygon = nodes_[best].polygon;
+    Node& current = nodes_[best];
+    current.flags = static_cast<std::uint8_t>((current.flags & ~kOpen) | kClosed);
+    const std::uint32_t polygon = current.polygon;
     if (polygon == goal) {
       lastBest = best;
       break;
     }
     const std::uint32_t parentPolygon =
-        nodes_[best].parent ? nodes_[nodes_[best].parent - 1].polygon : static_cast<std::uint32_t>(-1);
+        current.parent ? nodes_[current.parent - 1].polygon : static_cast<std::uint32_t>(-1);
     const float areaCost = filter.getAreaCost(areas_[polygon]);
+    // Copied out: the node list never grows past its first reserve, but the
+    // writes to other nodes below would make the compiler read these again.
+    const float fromCost = current.cost;
+    const float fromPos[3] = {current.pos[0], current.pos[1], current.pos[2]};
     for (std::uint32_t l = firstLink_[polygon]; l < firstLink_[polygon + 1]; ++l) {
       const Link& link = links_[l];
       const std::uint32_t next = link.neighbour;
       if (next == parentPolygon) continue;
       if (!(link.neighbourFlags & include) || (link.neighbourFlags & exclude)) continue;
-      Node* n = node(next, link.side);
-      if (!n) {
-        outOfNodes = true;
-        continue;
-      }
-      if (n->flags == 0) {
-        dtVcopy(n->pos, link.mid);
-        // A node's position never changes, so neither does its estimate.
-        n->heuristic = next == goal ? 0.0f : dtVdist(n->pos, endPos) * kHeuristicScale;
-      }
-      const Node& from = nodes_[best];  // the list never grows past its first reserve: references hold
-      float cost = from.cost + dtVdist(from.pos, n->pos) * areaCost;
-      if (next == goal) cost += dtVdist(n->pos, endPos) * filter.getAreaCost(areas_[next]);
-      const bool seen = n->flags & (kOpen | kClosed);
-      // Same estimate on both sides: a cost no lower cannot make a lower total.
-      if (seen && cost >= n->cost) continue;
-      const float heuristic = n->heuristic;
-      const float total = cost + heuristic;
-      if (seen && total >= n->total) continue;
-      n->parent = best + 1;
-      n->flags = static_cast<std::uint8_t>(n->flags & ~kClosed);
-      n->cost = cost;
-      n->total = total;
-      const auto index = static_cast<std::uint32_t>(n - nodes_.data());
-      if (n->flags & kOpen) {
-        bubbleUp(heapIndex_[index], {total, index});
-      } else {
-        n->flags |= kOpen;
+      Slot& found = slot(next, link.side);
+      std::uint32_t index;
+      if (found.stamp != stamp_) {
+        // First reached: a new open node. Its position is this portal's for
+        // good, and so is its estimate.
+        if (static_cast<int>(nodes_.size()) >= maxNodes_) {
+          outOfNodes = true;
+          continue;
+        }
+        index = addNode(found, next, link.side);
+        Node& n = nodes_[index];
+        dtVcopy(n.pos, link.mid);
+        n.heuristic = next == goal ? 0.0f : dtVdist(n.pos, endPos) * kHeuristicScale;
+        float cost = fromCost + dtVdist(fromPos, n.pos) * areaCost;
+        if (next == goal) cost += dtVdist(n.pos, endPos) * goalAreaCost;
+        n.cost = cost;
+        n.total = cost + n.heuristic;
+        n.parent = best + 1;
+        n.flags = kOpen;
         push(index);
+      } else {
+        // Reached before (open or closed): taken only by a cheaper route.
+        index = found.node;
+        Node& n = nodes_[index];
+        float cost = fromCost + dtVdist(fromPos, n.pos) * areaCost;
+        if (next == goal) cost += dtVdist(n.pos, endPos) * goalAreaCost;
+        // Same estimate on both sides: a cost no lower cannot make a lower total.
+        if (cost >= n.cost) continue;
+        const float total = cost + n.heuristic;
+        if (total >= n.total) continue;
+        n.parent = best + 1;
+        n.cost = cost;
+        n.total = total;
+        if (n.flags & kOpen) {
+          bubbleUp(heapIndex_[index], {total, index});
+        } else {
+          n.flags = kOpen;
+          push(index);
+        }
       }
-      if (heuristic < lastBestHeuristic) {
-        lastBestHeuristic = heuristic;
+      if (nodes_[index].heuristic < lastBestHeuristic) {
+        lastBestHeuristic = nodes_[index].heuristic;
         lastBest = index;
       }
     }
@@ -273,6 +310,95 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
   if (nodes_[lastBest].polygon != goal) status |= DT_PARTIAL_RESULT;
   if (outOfNodes) status |= DT_OUT_OF_NODES;
   return status;
+}
+
+const NavPathSearch::Portal* NavPathSearch::portal(int from, int to) const {
+  if (from < 0 || to < 0) return nullptr;
+  for (std::uint32_t l = firstLink_[static_cast<std::size_t>(from)]; l < firstLink_[static_cast<std::size_t>(from) + 1];
+       ++l)
+    if (links_[l].neighbour == static_cast<std::uint32_t>(to)) return &portals_[l];
+  return nullptr;
+}
+
+dtStatus NavPathSearch::findStraightPath(const dtNavMeshQuery& query, const float* startPos, const float* endPos,
+                                         const dtPolyRef* path, int pathSize, float* corners, int* cornerCount,
+                                         int maxCorners) {
+  *cornerCount = 0;
+  if (!startPos || !endPos || !path || pathSize <= 0 || !corners || maxCorners <= 0) return DT_FAILURE | DT_INVALID_PARAM;
+  float start[3], end[3];
+  if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], startPos, start)) ||
+      dtStatusFailed(query.closestPointOnPolyBoundary(path[pathSize - 1], endPos, end)))
+    return DT_FAILURE | DT_INVALID_PARAM;
+  // The funnel goes back to its apex after each turn: number the corridor once.
+  corridor_.resize(static_cast<std::size_t>(pathSize));
+  for (int i = 0; i < pathSize; ++i) corridor_[static_cast<std::size_t>(i)] = polygonNumber(path[i]);
+  int& count = *cornerCount;
+  dtStatus status = DT_IN_PROGRESS;
+  if (!appendCorner(start, false, corners, count, maxCorners, status)) return status;
+
+  // The funnel: an apex and the left and right sides of the doors seen from
+  // it; a door crossing a side turns the path at that side's corner, which
+  // becomes the apex, and the walk goes on from the door after it.
+  if (pathSize > 1) {
+    float apex[3], funnelLeft[3], funnelRight[3];
+    dtVcopy(apex, start);
+    dtVcopy(funnelLeft, apex);
+    dtVcopy(funnelRight, apex);
+    int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    bool leftIsEnd = false, rightIsEnd = false;
+    for (int i = 0; i < pathSize; ++i) {
+      const float *left = end, *right = end;
+      if (i + 1 < pathSize) {
+        const Portal* door = portal(corridor_[static_cast<std::size_t>(i)], corridor_[static_cast<std::size_t>(i) + 1]);
+        if (!door) {
+          // A corridor past a polygon that is gone: end at the last one.
+          if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], endPos, end))) return DT_FAILURE | DT_INVALID_PARAM;
+          appendCorner(end, false, corners, count, maxCorners, status);
+          return DT_SUCCESS | DT_PARTIAL_RESULT | (count >= maxCorners ? DT_BUFFER_TOO_SMALL : 0);
+        }
+        left = door->left;
+        right = door->right;
+        // Starting right on the first door: take the next.
+        float t = 0;
+        if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+      }
+      const bool doorIsEnd = i + 1 >= pathSize;
+      if (dtTriArea2D(apex, funnelRight, right) <= 0.0f) {
+        if (dtVequal(apex, funnelRight) || dtTriArea2D(apex, funnelLeft, right) > 0.0f) {
+          dtVcopy(funnelRight, right);
+          rightIsEnd = doorIsEnd;
+          rightIndex = i;
+        } else {
+          dtVcopy(apex, funnelLeft);
+          apexIndex = leftIndex;
+          if (!appendCorner(apex, leftIsEnd, corners, count, maxCorners, status)) return status;
+          dtVcopy(funnelLeft, apex);
+          dtVcopy(funnelRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+      if (dtTriArea2D(apex, funnelLeft, left) >= 0.0f) {
+        if (dtVequal(apex, funnelLeft) || dtTriArea2D(apex, funnelRight, left) < 0.0f) {
+          dtVcopy(funnelLeft, left);
+          leftIsEnd = doorIsEnd;
+          leftIndex = i;
+        } else {
+          dtVcopy(apex, funnelRight);
+          apexIndex = rightIndex;
+          if (!appendCorner(apex, rightIsEnd, corners, count, maxCorners, status)) return status;
+          dtVcopy(funnelLeft, apex);
+          dtVcopy(funnelRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+    }
+  }
+  appendCorner(end, true, corners, count, maxCorners, status);
+  return DT_SUCCESS | (count >= maxCorners ? DT_BUFFER_TOO_SMALL : 0);
 }
 
 }  // namespace eng

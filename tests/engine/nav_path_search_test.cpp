@@ -1,7 +1,8 @@
-// The path search behind calculatePath against Detour's own findPath on the
-// same baked mesh: the same polygon corridors and the same status, across
-// tile borders, an off-mesh link, a costly area, and a node limit that cuts
-// the search short.
+// The path search behind calculatePath against Detour's own findPath and
+// findStraightPath on the same baked mesh: the same polygon corridors, the
+// same corners to the bit and the same statuses, across tile borders, an
+// off-mesh link, a costly area, a node limit that cuts the search short and a
+// corner list too short for the path.
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -99,8 +100,9 @@ class NavPathSearchTest : public testing::Test {
   static float random01() { return eng::gameRandom().value(); }
 
   // Runs both searches between `pairs` random mesh points with `maxNodes`
-  // search nodes; returns how many came out partial.
-  int compare(int maxNodes, int pairs) {
+  // search nodes, and both corner funnels on the corridor with room for
+  // `maxCorners` corners; returns how many came out partial.
+  int compare(int maxNodes, int pairs, int maxCorners = kMaxPath) {
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     EXPECT_TRUE(dtStatusSucceed(query->init(mesh.get(), maxNodes)));
     eng::NavPathSearch search(maxNodes);
@@ -121,6 +123,17 @@ class NavPathSearchTest : public testing::Test {
                 std::vector<dtPolyRef>(expected, expected + expectedCount))
           << "pair " << i;
       partial += dtStatusDetail(want, DT_PARTIAL_RESULT) ? 1 : 0;
+      if (expectedCount == 0) continue;
+      std::vector<float> wantCorners(static_cast<std::size_t>(maxCorners) * 3), gotCorners(wantCorners.size());
+      int wantCount = 0, gotCount = 0;
+      const dtStatus wantStraight = query->findStraightPath(a, b, expected, expectedCount, wantCorners.data(), nullptr,
+                                                            nullptr, &wantCount, maxCorners);
+      const dtStatus gotStraight =
+          search.findStraightPath(*query, a, b, expected, expectedCount, gotCorners.data(), &gotCount, maxCorners);
+      EXPECT_EQ(gotStraight, wantStraight) << "pair " << i;
+      wantCorners.resize(static_cast<std::size_t>(wantCount) * 3);
+      gotCorners.resize(static_cast<std::size_t>(gotCount) * 3);
+      EXPECT_EQ(gotCorners, wantCorners) << "pair " << i;
     }
     return partial;
   }
@@ -140,6 +153,10 @@ TEST_F(NavPathSearchTest, SameCorridorsAsDetourAcrossTilesLinksAndCosts) {
 
 TEST_F(NavPathSearchTest, SamePartialCorridorsWhenTheNodesRunOut) {
   EXPECT_GT(compare(24, 200), 20);
+}
+
+TEST_F(NavPathSearchTest, SameCornersWhenTheCornerListIsShort) {
+  for (int maxCorners : {1, 2, 3}) compare(2048, 60, maxCorners);
 }
 
 }  // namespace
