@@ -71,7 +71,7 @@ bool appendCorner(const float* at, bool end, float* corners, int& count, int max
 }  // namespace
 
 NavPathSearch::NavPathSearch(int maxNodes) : maxNodes_(maxNodes) {
-  nodes_.reserve(static_cast<std::size_t>(maxNodes));
+  nodes_.resize(static_cast<std::size_t>(maxNodes));
   heapIndex_.resize(static_cast<std::size_t>(maxNodes));
   heap_.assign(static_cast<std::size_t>(maxNodes) + kHeapArity, kNoEntry);
 }
@@ -85,6 +85,7 @@ void NavPathSearch::clear() {
   links_.clear();
   portals_.clear();
   slots_.clear();
+  polygonCount_ = 0;
 }
 
 void NavPathSearch::build(const dtNavMesh& mesh) {
@@ -128,7 +129,8 @@ void NavPathSearch::build(const dtNavMesh& mesh) {
     }
   }
   firstLink_.push_back(static_cast<std::uint32_t>(links_.size()));
-  slots_.assign(refs_.size() * kSidesPerPolygon, Slot{0, 0});
+  polygonCount_ = refs_.size();
+  slots_.assign(polygonCount_ * kSidesPerPolygon, Slot{0, 0});
   stamp_ = 0;
 }
 
@@ -141,15 +143,18 @@ int NavPathSearch::polygonNumber(dtPolyRef ref) const {
 
 inline NavPathSearch::Slot& NavPathSearch::slot(std::uint32_t polygon, std::uint8_t side) {
   // Side-major: most searches use side 0 only, and its slots lie together.
-  return slots_[static_cast<std::size_t>(side) * refs_.size() + polygon];
+  return slots_[static_cast<std::size_t>(side) * polygonCount_ + polygon];
 }
 
 inline std::uint32_t NavPathSearch::addNode(Slot& slot, std::uint32_t polygon, std::uint8_t side) {
-  const auto index = static_cast<std::uint32_t>(nodes_.size());
+  const std::uint32_t index = nodeCount_++;
   slot = {stamp_, index};
-  Node& n = nodes_.emplace_back();
+  Node& n = nodes_[index];
+  n.cost = 0;
+  n.parent = 0;
   n.polygon = polygon;
   n.side = side;
+  n.flags = 0;
   return index;
 }
 
@@ -213,7 +218,7 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
     std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
     stamp_ = 1;
   }
-  nodes_.clear();
+  nodeCount_ = 0;
   std::fill_n(heap_.begin(), heapSize_, kNoEntry);  // what the last search left open
   heapSize_ = 0;
 
@@ -240,7 +245,7 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
     const std::uint32_t parentPolygon =
         current.parent ? nodes_[current.parent - 1].polygon : static_cast<std::uint32_t>(-1);
     const float areaCost = filter.getAreaCost(areas_[polygon]);
-    // Copied out: the node list never grows past its first reserve, but the
+    // Copied out: the node list is sized once, so references hold, but the
     // writes to other nodes below would make the compiler read these again.
     const float fromCost = current.cost;
     const float fromPos[3] = {current.pos[0], current.pos[1], current.pos[2]};
@@ -254,7 +259,7 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
       if (found.stamp != stamp_) {
         // First reached: a new open node. Its position is this portal's for
         // good, and so is its estimate.
-        if (static_cast<int>(nodes_.size()) >= maxNodes_) {
+        if (static_cast<int>(nodeCount_) >= maxNodes_) {
           outOfNodes = true;
           continue;
         }

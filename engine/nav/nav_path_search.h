@@ -113,11 +113,13 @@ class NavPathSearch {
   // The search: nodes in creation order, found by (polygon, side) through a
   // slot stamped with the search that made it.
   int maxNodes_;
-  std::vector<Node> nodes_;
+  std::vector<Node> nodes_;  // maxNodes_ of them, the first nodeCount_ in use
+  std::uint32_t nodeCount_ = 0;
   std::vector<HeapEntry> heap_;  // heapSize_ entries, then kNoEntry to the end
   std::uint32_t heapSize_ = 0;
   std::vector<std::uint32_t> heapIndex_;  // per node: its place in heap_ while open
   std::vector<Slot> slots_;
+  std::size_t polygonCount_ = 0;
   std::uint32_t stamp_ = 0;
   std::vector<int> corridor_;  // the corner funnel's corridor as polygon numbers
 };
