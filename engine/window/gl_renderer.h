@@ -4,9 +4,14 @@
 //
 // Frame order: beginFrame, then per camera beginView .. submit calls .. endView
 // (one view per viewport; later views draw over earlier ones), then endFrame.
-// Submissions are batched and drawn at endView: opaque meshes first (one
-// instanced draw per mesh), then translucent meshes (colour alpha below 1),
-// then ribbons, quads and lines, then text. Nothing is depth-sorted.
+// Submissions are batched and drawn at endView: opaque meshes first (per
+// mesh, nearest instances first, meshes by their nearest instance), then
+// translucent meshes (colour alpha below 1, in submission order), then
+// ribbons, quads and lines, then text. Nothing else is depth-sorted. A mesh's
+// instances are drawn in their order either way: a small mesh is kept as
+// several copies of itself in one buffer, each copy standing for one
+// instance, so that a draw covers many instances (software GL pays for every
+// instance of an instanced draw as for a draw of its own).
 //
 // Units: world positions in metres, colours linear 0..1 (written to the
 // framebuffer as they are), viewports in framebuffer pixels from the
@@ -94,9 +99,11 @@ class GlRenderer {
   static constexpr int kMeshIdleFrames = 300;
   // A built-in sphere, capsule or cylinder that is small on screen is drawn
   // with fewer facets when its outline moves by at most this much (pixels):
-  // the same picture for far fewer triangles (software GL shades every
-  // vertex on one thread).
-  static constexpr float kMaxFacetErrorPixels = 0.35f;
+  // the same picture but for edge pixels, for far fewer triangles (software
+  // GL shades every vertex and sets up every triangle on one thread). Its
+  // circles about the axis are judged by its x and z scale alone, so a long
+  // thin one is drawn as coarse as its girth allows.
+  static constexpr float kMaxFacetErrorPixels = 0.5f;
 
   GlRenderer();
   ~GlRenderer();
@@ -139,9 +146,10 @@ class GlRenderer {
 
  private:
   struct GpuMesh;
+  // Eight texels of the instance buffer.
   struct Instance {
     float model[16];
-    float normal[9];
+    float normal[12];  // columns padded to four floats
     float color[4];
   };
   struct ColorVertex {
@@ -154,13 +162,29 @@ class GlRenderer {
     float r, g, b, a;
   };
 
+  // A coarser version of a round built-in and how far its facets fall short
+  // of the true shape per metre of the shape's scale: around its axis (times
+  // the larger of its x and z scales) and along its curved profile (times its
+  // largest scale).
+  struct CoarseShape {
+    float aroundError;
+    float profileError;
+    std::shared_ptr<const Mesh> mesh;
+  };
   // A round built-in shape and its coarser versions, coarsest first.
   struct RoundShape {
     std::shared_ptr<const Mesh> full;
-    std::vector<std::pair<int, std::shared_ptr<const Mesh>>> coarser;  // segments, mesh
+    std::vector<CoarseShape> coarser;
   };
 
+  // Copies of a small mesh in one draw stand for as many instances; this many
+  // vertices at most.
+  static constexpr int kCopyVertexBudget = 4096;
+  static constexpr int kInstanceTextureUnit = 1;
+
   GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+  // (Re)fills the mesh's buffers with `copies` copies of it.
+  static void fillCopies(GpuMesh& gpu, const Mesh& mesh, int copies);
   // The version of `mesh` with the fewest facets that still draws within
   // kMaxFacetErrorPixels of the full shape at its size on screen.
   const std::shared_ptr<const Mesh>& detailFor(const std::shared_ptr<const Mesh>& mesh,
@@ -176,7 +200,7 @@ class GlRenderer {
   bool ready_ = false;
   unsigned litProgram_ = 0, colorProgram_ = 0, textProgram_ = 0, skyProgram_ = 0;
   unsigned emptyVao_ = 0;
-  unsigned instanceBuffer_ = 0;
+  unsigned instanceBuffer_ = 0, instanceTexture_ = 0;
   unsigned colorVao_ = 0, colorBuffer_ = 0;
   unsigned textVao_ = 0, textBuffer_ = 0;
   const ImFont* font_ = nullptr;
@@ -194,6 +218,7 @@ class GlRenderer {
   std::vector<Batch> drawOrder_;
   std::vector<std::pair<float, std::uint32_t>> depthOrder_;
   std::vector<Instance> sortScratch_;
+  std::vector<Instance> uploadScratch_;
   std::vector<ColorVertex> triangles_, lines_;
   std::vector<TextVertex> text_;
 
