@@ -81,7 +81,6 @@ void drawBones(GlRenderer& renderer, const SkinnedDraw& d) {
 }  // namespace
 
 void GlRenderBackend::drawFrame(const RenderFrame& frame) {
-  if (beforeDrawing_) beforeDrawing_();
   frameDrawn_ = true;
   renderer_.setFont(gui_.font(), gui_.fontTexture());
   renderer_.beginFrame(framebufferWidth_, framebufferHeight_, frame.environment.skyBottom);

@@ -22,8 +22,6 @@
 // Lighting: the environment's ambient light, every directional light, and
 // the point and spot lights nearest the camera (spots light like points),
 // each colour times intensity. Fog from the environment.
-#include <functional>
-
 #include "engine/render/render_frame.h"
 
 namespace eng {
@@ -41,9 +39,6 @@ class GlRenderBackend : public RenderBackend {
     framebufferHeight_ = height;
   }
   void drawFrame(const RenderFrame& frame) override;
-  // Runs at the start of drawFrame, before anything is drawn (the window
-  // presents its previous frame there).
-  void setBeforeDrawing(std::function<void()> hook) { beforeDrawing_ = std::move(hook); }
 
   // Frames drawn since the last call (the window clears the screen itself
   // when no frame came).
@@ -58,7 +53,6 @@ class GlRenderBackend : public RenderBackend {
 
   GlRenderer& renderer_;
   GuiLayer& gui_;
-  std::function<void()> beforeDrawing_;
   int framebufferWidth_ = 1280;
   int framebufferHeight_ = 720;
   bool frameDrawn_ = false;

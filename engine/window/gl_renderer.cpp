@@ -380,30 +380,48 @@ void GlRenderer::fillCopies(GpuMesh& gpu, const Mesh& mesh, int copies) {
 }
 
 void GlRenderer::beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear) {
-  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  framebufferWidth_ = framebufferWidth;
+  framebufferHeight_ = framebufferHeight;
+  frameClear_ = clear;
+  frameCleared_ = false;
+  drawing_ = false;
+}
+
+void GlRenderer::startDrawing() {
+  if (!drawing_) {
+    drawing_ = true;
+    if (beforeDrawing_) beforeDrawing_();
+  }
+  if (frameCleared_) return;
+  frameCleared_ = true;
+  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClearColor(frameClear_.r, frameClear_.g, frameClear_.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::beginView(const ViewState& view, const SkyGradient& sky, const LightingState& lighting) {
   view_ = view;
+  sky_ = sky;
   lighting_ = lighting;
   viewProjection_ = view.projection * view.worldToView;
   inView_ = true;
   drawCalls_ = 0;
-  glViewport(view.x, view.y, view.width, view.height);
-  glScissor(view.x, view.y, view.width, view.height);
+}
+
+void GlRenderer::clearView() {
+  glViewport(view_.x, view_.y, view_.width, view_.height);
+  glScissor(view_.x, view_.y, view_.width, view_.height);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  switch (view.clear) {
+  switch (view_.clear) {
     case ViewClear::Sky:
       glClear(GL_DEPTH_BUFFER_BIT);
-      if (ready_) drawSky(view, sky);
+      if (ready_) drawSky(view_, sky_);
       break;
     case ViewClear::Color:
-      glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+      glClearColor(view_.clearColor.r, view_.clearColor.g, view_.clearColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case ViewClear::Depth:
@@ -628,7 +646,8 @@ void GlRenderer::drawBatches(bool translucent) {
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   // Every batch's instances in one upload, in drawing order.
   uploadScratch_.clear();
-  for (const Batch& batch : drawOrder_) uploadScratch_.insert(uploadScratch_.end(), batch.instances->begin(), batch.instances->end());
+  for (const Batch& batch : drawOrder_)
+    uploadScratch_.insert(uploadScratch_.end(), batch.instances->begin(), batch.instances->end());
   const auto bytes = static_cast<GLsizeiptr>(uploadScratch_.size() * sizeof(Instance));
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
   // Orphaning the buffer lets the driver keep drawing the previous frame from it.
@@ -646,13 +665,15 @@ void GlRenderer::drawBatches(bool translucent) {
     GpuMesh* gpu = batch.gpu;
     const int count = static_cast<int>(batch.instances->size());
     // Software GL pays for every instance of a draw as for a draw of its
-    // own: small meshes draw as many copies per instance as fit the budget.
-    const int wanted = std::clamp(count, 1, std::max(1, kCopyVertexBudget / std::max<int>(1, gpu->vertexCount)));
+    // own: a small mesh's buffers grow (in doublings) to as many copies as
+    // it has instances, up to the vertex budget.
+    const int most = std::max(1, kCopyVertexBudget / std::max<int>(1, gpu->vertexCount));
+    const int wanted = std::clamp(count, 1, most);
     if (wanted > gpu->copies)
       if (const MeshHandle source = gpu->source.lock()) {
         int copies = gpu->copies;
         while (copies < wanted) copies *= 2;
-        fillCopies(*gpu, *source, std::min(copies, std::max(1, kCopyVertexBudget / std::max<int>(1, gpu->vertexCount))));
+        fillCopies(*gpu, *source, std::min(copies, most));
       }
     const int copies = gpu->copies;
     glBindVertexArray(gpu->vao);
@@ -709,6 +730,8 @@ void GlRenderer::drawTextVertices() {
 void GlRenderer::endView() {
   if (!inView_) return;
   inView_ = false;
+  startDrawing();
+  clearView();
   if (ready_) {
     // Front faces wind clockwise on screen (engine/render/mesh.h); backs are not drawn.
     glEnable(GL_CULL_FACE);
@@ -740,6 +763,7 @@ void GlRenderer::endView() {
 }
 
 void GlRenderer::endFrame() {
+  startDrawing();
   ++frame_;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second->source.expired() || frame_ - it->second->lastUsed > kMeshIdleFrames)

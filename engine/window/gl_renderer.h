@@ -4,14 +4,18 @@
 //
 // Frame order: beginFrame, then per camera beginView .. submit calls .. endView
 // (one view per viewport; later views draw over earlier ones), then endFrame.
+// Nothing reaches the framebuffer before the first endView (or endFrame, or
+// startDrawing): the frame's clear, each view's clear and sky and its batches
+// are drawn from there on, in that order, so the work of building a view's
+// batches is done before the frame touches the framebuffer at all.
 // Submissions are batched and drawn at endView: opaque meshes first (per
 // mesh, nearest instances first, meshes by their nearest instance), then
-// translucent meshes (colour alpha below 1, in submission order), then
-// ribbons, quads and lines, then text. Nothing else is depth-sorted. A mesh's
-// instances are drawn in their order either way: a small mesh is kept as
-// several copies of itself in one buffer, each copy standing for one
-// instance, so that a draw covers many instances (software GL pays for every
-// instance of an instanced draw as for a draw of its own).
+// translucent meshes (colour alpha below 1; mesh by mesh, each mesh's
+// instances in submission order), then ribbons, quads and lines, then text.
+// Nothing else is depth-sorted. A small mesh is kept as several copies of
+// itself in one buffer, each copy standing for one instance, so that one draw
+// covers many instances, in their order (software GL pays for every instance
+// of an instanced draw as for a draw of its own).
 //
 // Units: world positions in metres, colours linear 0..1 (written to the
 // framebuffer as they are), viewports in framebuffer pixels from the
@@ -24,6 +28,7 @@
 // Meshes are uploaded on first use and kept while they are drawn; a mesh not
 // drawn for kMeshIdleFrames frames (or whose source mesh is gone) is released.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -120,8 +125,15 @@ class GlRenderer {
     fontTexture_ = texture;
   }
 
-  // Clears the whole framebuffer to `clear`.
+  // Runs once a frame, before the frame's first drawing into the framebuffer
+  // (the window presents its previous frame there).
+  void setBeforeDrawing(std::function<void()> hook) { beforeDrawing_ = std::move(hook); }
+
+  // Clears the whole framebuffer to `clear` (when the frame starts drawing).
   void beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear);
+  // Starts the frame's drawing now, if it has not started: the hook, then the
+  // clear. Others may draw into the framebuffer after it (the canvas).
+  void startDrawing();
   void beginView(const ViewState& view, const SkyGradient& sky, const LightingState& lighting);
 
   void drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld, const Color& color);
@@ -190,6 +202,8 @@ class GlRenderer {
   const std::shared_ptr<const Mesh>& detailFor(const std::shared_ptr<const Mesh>& mesh,
                                                const Matrix4x4& localToWorld) const;
   void drawSky(const ViewState& view, const SkyGradient& sky);
+  // The current view's viewport and its clear (the sky included).
+  void clearView();
   void drawBatches(bool translucent);
   // Orders a batch's instances nearest first; returns the nearest depth.
   float sortNearFirst(std::vector<Instance>& instances);
@@ -222,7 +236,13 @@ class GlRenderer {
   std::vector<ColorVertex> triangles_, lines_;
   std::vector<TextVertex> text_;
 
+  std::function<void()> beforeDrawing_;
+  int framebufferWidth_ = 1, framebufferHeight_ = 1;
+  Color frameClear_;
+  bool frameCleared_ = true;
+  bool drawing_ = false;
   ViewState view_;
+  SkyGradient sky_;
   LightingState lighting_;
   Matrix4x4 viewProjection_;
   bool inView_ = false;

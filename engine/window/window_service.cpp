@@ -43,7 +43,7 @@ std::unique_ptr<WindowService> WindowService::open(Engine& engine, const WindowO
   }
   service->backend_ = std::make_unique<GlRenderBackend>(*service->renderer_, *service->gui_);
   SdlWindow* window = service->window_.get();
-  service->backend_->setBeforeDrawing([window] { window->present(); });
+  service->renderer_->setBeforeDrawing([window] { window->present(); });
   service->updateSize();
   return service;
 }
@@ -185,9 +185,9 @@ void WindowService::pumpEvents() {
 void WindowService::endFrame() {
   if (!backend_->takeFrameDrawn()) {
     // No render service, or it drew nothing: show the sky of a fresh scene.
-    window_->present();
     const RenderSettings defaults;
     renderer_->beginFrame(framebufferWidth_, framebufferHeight_, defaults.skyBottomColor);
+    renderer_->startDrawing();
   }
   gui_->beginFrame(framebufferWidth_, framebufferHeight_, engine_.time().unscaledDeltaTime);
   if (UiSystem* ui = engine_.service<UiSystem>()) {

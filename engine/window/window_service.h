@@ -5,8 +5,9 @@
 // presents.
 //
 // Frame hooks:
-//   draw        (the render service calls the backend, which first presents
-//               the frame before)
+//   draw        (the render service calls the backend; the renderer presents
+//               the frame before just before it first draws into the
+//               framebuffer, gl_renderer.h)
 //   endFrame    clears the screen when no world frame came, paints the
 //               canvas (and over it the full-screen message, when one is
 //               set), reads the pixels back when a capture was asked for,
