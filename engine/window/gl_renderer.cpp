@@ -251,7 +251,7 @@ GlRenderer::GlRenderer() {
     // r (1 - cos(a / 2)) at most; the shape's radius is half its scale, and
     // scaling a circle unevenly moves the miss by no more than its largest scale.
     const auto shortfall = [](float angle) { return 0.5f * (1.0f - std::cos(0.5f * angle)); };
-    for (int segments : {6, 8, 12, 16})
+    for (int segments : {4, 6, 8, 12, 16})
       if (segments < primitiveMeshSegments(name))
         if (MeshHandle coarse = buildPrimitiveMeshDetail(name, segments)) {
           const int rings = primitiveMeshRings(name, segments);
