@@ -192,8 +192,11 @@ TEST_F(WindowTest, ManyBoxesOfOneMeshEachKeepTheirPlaceAndColour) {
     const int channels[3] = {c.r, c.g, c.b};
     const int expected = static_cast<int>(i % 3);
     EXPECT_GT(channels[expected], 40) << "box " << i;
-    for (int k = 0; k < 3; ++k)
-      if (k != expected) EXPECT_LT(channels[k], 5) << "box " << i << " channel " << k;
+    for (int k = 0; k < 3; ++k) {
+      if (k != expected) {
+        EXPECT_LT(channels[k], 5) << "box " << i << " channel " << k;
+      }
+    }
   }
 }
 
