@@ -192,6 +192,8 @@ class GlRenderer {
   // Copies of a small mesh in one draw stand for as many instances; this many
   // vertices at most.
   static constexpr int kCopyVertexBudget = 4096;
+  // The texture unit the lit shader reads its instances from (text and the
+  // canvas bind unit 0).
   static constexpr int kInstanceTextureUnit = 1;
 
   GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
