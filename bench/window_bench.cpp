@@ -116,7 +116,8 @@ void SchoolTitleView(benchmark::State& state) {
   Engine engine(config);
   installEngineServices(engine);
   std::string error;
-  if (!installWindow(engine, options, error)) {
+  WindowService* window = installWindow(engine, options, error);
+  if (!window) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -149,6 +150,12 @@ void SchoolTitleView(benchmark::State& state) {
     }
   }
   engine.runFrames(30);  // uploads the meshes, builds the font atlas, settles the menu
+  // CAMPUS_BENCH_SCREENSHOT=<prefix> writes <prefix>_<bodies>.png of the
+  // settled view, to compare pictures before and after a change to drawing.
+  if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
+    window->captureNextFrame(std::string(shot) + "_" + std::to_string(bodies) + ".png");
+    engine.frame();
+  }
   countFrames(state, engine);
   std::filesystem::remove_all(data);
 }

@@ -100,6 +100,10 @@ std::shared_ptr<Mesh> buildPrimitiveMesh(std::string_view name);
 std::shared_ptr<Mesh> buildPrimitiveMeshDetail(std::string_view name, int segments);
 // Segments around the axis of a round built-in, 0 for every other name.
 int primitiveMeshSegments(std::string_view name);
+// Steps along the curved profile (pole to pole) of the round built-in drawn
+// with `segments`: each spans pi / rings of its arc. 0 for the cylinder, whose
+// profile is straight, and for every other name.
+int primitiveMeshRings(std::string_view name, int segments);
 
 class MeshLibrary {
  public:

@@ -14,9 +14,12 @@ const MeshFilter* MeshRenderer::filter() const {
   return filter_.get();
 }
 
-const Mesh* MeshRenderer::mesh() const {
+const Mesh* MeshRenderer::mesh() const { return sharedMesh().get(); }
+
+const MeshHandle& MeshRenderer::sharedMesh() const {
+  static const MeshHandle none;
   const MeshFilter* f = filter();
-  return f ? f->mesh().get() : nullptr;
+  return f ? f->mesh() : none;
 }
 
 Bounds MeshRenderer::worldBounds() const {

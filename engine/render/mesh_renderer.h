@@ -17,6 +17,8 @@ class MeshRenderer : public Renderer {
  public:
   // The MeshFilter's mesh, or nullptr without filter or mesh.
   const Mesh* mesh() const;
+  // The MeshFilter's handle of it; an empty handle without filter.
+  const MeshHandle& sharedMesh() const;
 
   Bounds worldBounds() const override;
   bool hasContent() const override;

@@ -178,10 +178,15 @@ int primitiveMeshSegments(std::string_view name) {
   return name == "Sphere" || name == "Capsule" || name == "Cylinder" ? kSegments : 0;
 }
 
+int primitiveMeshRings(std::string_view name, int segments) {
+  if (name != "Sphere" && name != "Capsule") return 0;
+  // The full mesh's proportion to segments, an even count for the capsule's halves.
+  return std::max(2, (segments * kRings / kSegments + 1) / 2 * 2);
+}
+
 std::shared_ptr<Mesh> buildPrimitiveMeshDetail(std::string_view name, int segments) {
   if (segments < 3 || segments > kSegments) return nullptr;
-  // Rings keep the full mesh's proportion to segments, an even count for the capsule's halves.
-  const int rings = std::max(2, (segments * kRings / kSegments + 1) / 2 * 2);
+  const int rings = primitiveMeshRings(name, segments);
   if (name == "Sphere") return sphere(segments, rings);
   if (name == "Capsule") return capsule(segments, rings);
   if (name == "Cylinder") return cylinder(segments);

@@ -191,17 +191,27 @@ void RenderSystem::draw() {
   // 5. the window, which draws in attach order too
   if (backend_) {
     inAttachOrder(visible_);
-    backend_->drawFrame(buildFrame(renderCameras_));
+    buildFrame();
+    backend_->drawFrame(frame_);
   }
 }
 
-RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
+void RenderSystem::buildFrame() {
   const Scene& scene = engine_.scene();
-  RenderFrame frame;
+  // Refilled in place: the lists keep their room from frame to frame.
+  RenderFrame& frame = frame_;
   frame.frameCount = engine_.time().frameCount;
   frame.screenWidth = screen_.width();
   frame.screenHeight = screen_.height();
-  frame.cameras = std::move(cameras);
+  frame.cameras = renderCameras_;
+  frame.meshes.clear();
+  frame.skinned.clear();
+  frame.texts.clear();
+  frame.lines.clear();
+  frame.particles.clear();
+  frame.decals.clear();
+  frame.lights.clear();
+  frame.environment = {};
 
   for (const Renderer* r : visible_) {
     if (!r->isVisible() || !r->drawable()) continue;
@@ -246,12 +256,15 @@ RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
   const RenderSettings* settings = RenderSettings::of(scene);
   const Light* sun = settings && settings->sun && settings->sun->drawable() ? settings->sun.get() : nullptr;
   frame.environment.sunLight = -1;
-  for (const Light* l : Light::allLights(scene)) {
+  // The lights of Light::allLights, read from the list without copying it.
+  scene.componentList<Light>().forEach([&](const Light& light) {
+    if (!light.drawable()) return;
+    const Light* l = &light;
     if (!sun && l->type == LightType::Directional) sun = l;
     if (l == sun) frame.environment.sunLight = static_cast<int>(frame.lights.size());
     frame.lights.push_back({l, l->type, l->color, l->intensity, l->bounceIntensity, l->range, l->spotAngle, l->shadows,
                             l->transform().position(), l->transform().forward()});
-  }
+  });
 
   const RenderSettings defaults;
   const RenderSettings& env = settings ? *settings : defaults;
@@ -262,7 +275,6 @@ RenderFrame RenderSystem::buildFrame(std::vector<RenderCamera> cameras) const {
   frame.environment.fog = env.fog;
   frame.environment.fogColor = env.fogColor;
   frame.environment.fogDensity = env.fogDensity;
-  return frame;
 }
 
 }  // namespace eng

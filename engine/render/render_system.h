@@ -62,7 +62,8 @@ class RenderSystem : public EngineService {
   // Moves the grid entries of mesh renderers whose transforms changed.
   void followMoves();
   static void inAttachOrder(std::vector<Renderer*>& renderers);
-  RenderFrame buildFrame(std::vector<RenderCamera> cameras) const;
+  // Refills frame_ from this frame's cameras and visible renderers.
+  void buildFrame();
 
   Engine& engine_;
   // Reused every frame, so that drawing allocates nothing once warm.
@@ -70,6 +71,7 @@ class RenderSystem : public EngineService {
   std::vector<RenderCamera> renderCameras_;
   std::vector<Frustum> frusta_;
   std::vector<SceneObject*> visibleObjects_;
+  RenderFrame frame_;
 
   // Visibility. Mesh renderers sit in the grid, grouped by the root of their
   // hierarchy so that a pass looks only into hierarchies that changed; the

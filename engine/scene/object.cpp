@@ -65,6 +65,10 @@ void Transform::setLocalScale(const Vector3& s) {
 }
 
 const Matrix4x4& Transform::worldMatrix() const {
+  // Every change anywhere takes a newer stamp: when none came since the
+  // cached matrix was last known good, the ancestors need no look.
+  const std::uint64_t now = transformEpoch();
+  if (worldStamp_ == now) return world_;
   if (changedSince(worldStamp_)) {
     const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
     if (parent_) {
@@ -74,8 +78,8 @@ const Matrix4x4& Transform::worldMatrix() const {
       world_ = local;
       worldRotation_ = localRotation_;
     }
-    worldStamp_ = transformEpoch();
   }
+  worldStamp_ = now;
   return world_;
 }
 

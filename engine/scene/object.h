@@ -139,7 +139,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_;
-  mutable std::uint64_t worldStamp_ = 0;  // the stamp the cached world matrix was made at
+  mutable std::uint64_t worldStamp_ = 0;  // the latest stamp the cached world matrix is known good at
   std::uint64_t changeStamp_ = 0;
   std::uint64_t subtreeStamp_ = 0;  // a stamp newer than every reader's pass when something below changed
 };

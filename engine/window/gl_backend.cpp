@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -46,15 +46,16 @@ TextLayout textLayout(const TextMesh& text, const Matrix4x4& localToWorld) {
   return layout;
 }
 
-MeshHandle sharedHandle(const MeshDraw& d) {
-  if (const auto* filter = d.renderer->gameObject().getComponent<MeshFilter>())
-    if (filter->mesh().get() == d.mesh) return filter->mesh();
-  return nullptr;
+const MeshHandle& sharedHandle(const MeshDraw& d) {
+  static const MeshHandle none;
+  const MeshHandle& mesh = static_cast<const MeshRenderer*>(d.renderer)->sharedMesh();
+  return mesh.get() == d.mesh ? mesh : none;
 }
 
 void drawBones(GlRenderer& renderer, const SkinnedDraw& d) {
   static const MeshHandle box = findMesh("Cube");
   static const MeshHandle ball = findMesh("Sphere");
+  if (d.bones.empty()) return;
   const Color color = firstColor(d.materials);
   std::unordered_set<const Transform*> bones(d.bones.begin(), d.bones.end());
   bones.erase(nullptr);
@@ -128,7 +129,7 @@ void GlRenderBackend::drawCamera(const RenderFrame& frame, int index) {
 
   for (const MeshDraw& d : frame.meshes)
     if (d.cameraMask & bit)
-      if (MeshHandle mesh = sharedHandle(d)) renderer_.drawMesh(mesh, d.localToWorld, firstColor(d.materials));
+      if (const MeshHandle& mesh = sharedHandle(d)) renderer_.drawMesh(mesh, d.localToWorld, firstColor(d.materials));
 
   for (const SkinnedDraw& d : frame.skinned) {
     if (!(d.cameraMask & bit)) continue;

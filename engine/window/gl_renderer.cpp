@@ -18,7 +18,9 @@ namespace eng {
 struct GlRenderer::GpuMesh {
   std::weak_ptr<const Mesh> source;
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-  GLsizei indexCount = 0;
+  GLsizei vertexCount = 0;  // of one copy
+  GLsizei indexCount = 0;   // of one copy
+  int copies = 0;           // of the mesh, one after the other, in the buffers
   std::int64_t lastUsed = 0;
 
   ~GpuMesh() {
@@ -41,26 +43,29 @@ vec3 applyFog(vec3 color, vec3 world) {
 }
 )";
 
+// Each copy of the mesh in a draw is one instance, read from the instance
+// buffer: eight texels of model matrix columns, normal matrix columns and colour.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec3 iNormal0;
-layout(location = 7) in vec3 iNormal1;
-layout(location = 8) in vec3 iNormal2;
-layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform samplerBuffer uInstances;
+uniform int uFirstInstance;
+uniform int uCopies;
+uniform int uCopyVertices;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+flat out vec4 vColor;  // one per instance: nothing to interpolate
 void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+  int at = 8 * (uFirstInstance + gl_InstanceID * uCopies + gl_VertexID / uCopyVertices);
+  mat4 model = mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1), texelFetch(uInstances, at + 2),
+                    texelFetch(uInstances, at + 3));
+  mat3 normal = mat3(texelFetch(uInstances, at + 4).xyz, texelFetch(uInstances, at + 5).xyz,
+                     texelFetch(uInstances, at + 6).xyz);
+  vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vColor = iColor;
+  vNormal = normal * aNormal;
+  vColor = texelFetch(uInstances, at + 7);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -68,7 +73,7 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
@@ -219,9 +224,9 @@ void setFogUniforms(GLuint program, const ViewState& view, const FogState& fog) 
   glUniform3f(uniform(program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
 }
 
-// Inverse transpose of the upper 3x3 of a transform, column-major: carries
-// normals through non-uniform scale.
-void normalMatrix(const Matrix4x4& m, float out[9]) {
+// Inverse transpose of the upper 3x3 of a transform, column-major with each
+// column padded to four floats: carries normals through non-uniform scale.
+void normalMatrix(const Matrix4x4& m, float out[12]) {
   const float a = m(0, 0), b = m(0, 1), c = m(0, 2);
   const float d = m(1, 0), e = m(1, 1), f = m(1, 2);
   const float g = m(2, 0), h = m(2, 1), i = m(2, 2);
@@ -233,7 +238,7 @@ void normalMatrix(const Matrix4x4& m, float out[9]) {
                            {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
                            {b * f - c * e, -(a * f - c * d), a * e - b * d}};
   for (int col = 0; col < 3; ++col)
-    for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * s;
+    for (int row = 0; row < 4; ++row) out[col * 4 + row] = row < 3 ? cof[row][col] * s : 0.0f;
 }
 
 }  // namespace
@@ -242,9 +247,17 @@ GlRenderer::GlRenderer() {
   for (const char* name : {"Sphere", "Capsule", "Cylinder"}) {
     RoundShape shape;
     shape.full = findMesh(name);
-    for (int segments : {6, 8, 12, 16})
+    // A chord spanning an angle a of a circle of radius r misses it by
+    // r (1 - cos(a / 2)) at most; the shape's radius is half its scale, and
+    // scaling a circle unevenly moves the miss by no more than its largest scale.
+    const auto shortfall = [](float angle) { return 0.5f * (1.0f - std::cos(0.5f * angle)); };
+    for (int segments : {4, 6, 8, 12, 16})
       if (segments < primitiveMeshSegments(name))
-        if (MeshHandle coarse = buildPrimitiveMeshDetail(name, segments)) shape.coarser.emplace_back(segments, coarse);
+        if (MeshHandle coarse = buildPrimitiveMeshDetail(name, segments)) {
+          const int rings = primitiveMeshRings(name, segments);
+          shape.coarser.push_back({shortfall(2.0f * kPi / static_cast<float>(segments)),
+                                   rings > 0 ? shortfall(kPi / static_cast<float>(rings)) : 0.0f, coarse});
+        }
     if (shape.full) roundShapes_.push_back(std::move(shape));
   }
   litProgram_ = link(kLitVertex, withFog(kLitFragment), "lit");
@@ -255,6 +268,17 @@ GlRenderer::GlRenderer() {
 
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
+  glGenTextures(1, &instanceTexture_);
+  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  if (litProgram_) {
+    glUseProgram(litProgram_);
+    glUniform1i(uniform(litProgram_, "uInstances"), kInstanceTextureUnit);
+    glUseProgram(0);
+  }
 
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorBuffer_);
@@ -289,6 +313,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteVertexArrays(1, &textVao_);
+  glDeleteTextures(1, &instanceTexture_);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &colorBuffer_);
   glDeleteBuffers(1, &textBuffer_);
@@ -309,80 +334,94 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh
   auto gpu = std::make_unique<GpuMesh>();
   gpu->source = mesh;
   gpu->lastUsed = frame_;
-  std::vector<float> vertices;
-  vertices.reserve(mesh->vertices.size() * 6);
-  const bool hasNormals = mesh->normals.size() == mesh->vertices.size();
-  for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
-    const Vector3& p = mesh->vertices[i];
-    const Vector3 n = hasNormals ? mesh->normals[i] : Vector3::up();
-    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-  }
-  std::vector<GLuint> indices(mesh->triangles.begin(), mesh->triangles.end());
-  gpu->indexCount = static_cast<GLsizei>(indices.size());
-
   glGenVertexArrays(1, &gpu->vao);
   glGenBuffers(1, &gpu->vertexBuffer);
   glGenBuffers(1, &gpu->indexBuffer);
   glBindVertexArray(gpu->vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-               GL_STATIC_DRAW);
-  // Per-instance attributes: model matrix columns, normal matrix columns, colour.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Instance));
-  for (int c = 0; c < 4; ++c) {
-    glEnableVertexAttribArray(2 + c);
-    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(c * 4 * sizeof(float)));
-    glVertexAttribDivisor(2 + c, 1);
-  }
-  for (int c = 0; c < 3; ++c) {
-    glEnableVertexAttribArray(6 + c);
-    glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Instance, normal) + c * 3 * sizeof(float)));
-    glVertexAttribDivisor(6 + c, 1);
-  }
-  glEnableVertexAttribArray(9);
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
-  glVertexAttribDivisor(9, 1);
   glBindVertexArray(0);
+  fillCopies(*gpu, *mesh, 1);
 
   GpuMesh* raw = gpu.get();
   meshes_[mesh.get()] = std::move(gpu);
   return raw;
 }
 
+void GlRenderer::fillCopies(GpuMesh& gpu, const Mesh& mesh, int copies) {
+  const std::size_t count = mesh.vertices.size();
+  std::vector<float> vertices;
+  vertices.reserve(count * 6 * copies);
+  const bool hasNormals = mesh.normals.size() == count;
+  for (int c = 0; c < copies; ++c)
+    for (std::size_t i = 0; i < count; ++i) {
+      const Vector3& p = mesh.vertices[i];
+      const Vector3 n = hasNormals ? mesh.normals[i] : Vector3::up();
+      vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+  std::vector<GLuint> indices;
+  indices.reserve(mesh.triangles.size() * copies);
+  for (int c = 0; c < copies; ++c)
+    for (const int i : mesh.triangles) indices.push_back(static_cast<GLuint>(i + c * count));
+  gpu.vertexCount = static_cast<GLsizei>(count);
+  gpu.indexCount = static_cast<GLsizei>(mesh.triangles.size());
+  gpu.copies = copies;
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
 void GlRenderer::beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear) {
-  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  framebufferWidth_ = framebufferWidth;
+  framebufferHeight_ = framebufferHeight;
+  frameClear_ = clear;
+  frameCleared_ = false;
+  drawing_ = false;
+}
+
+void GlRenderer::startDrawing() {
+  if (!drawing_) {
+    drawing_ = true;
+    if (beforeDrawing_) beforeDrawing_();
+  }
+  if (frameCleared_) return;
+  frameCleared_ = true;
+  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClearColor(frameClear_.r, frameClear_.g, frameClear_.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::beginView(const ViewState& view, const SkyGradient& sky, const LightingState& lighting) {
   view_ = view;
+  sky_ = sky;
   lighting_ = lighting;
   viewProjection_ = view.projection * view.worldToView;
   inView_ = true;
   drawCalls_ = 0;
-  glViewport(view.x, view.y, view.width, view.height);
-  glScissor(view.x, view.y, view.width, view.height);
+}
+
+void GlRenderer::clearView() {
+  glViewport(view_.x, view_.y, view_.width, view_.height);
+  glScissor(view_.x, view_.y, view_.width, view_.height);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  switch (view.clear) {
+  switch (view_.clear) {
     case ViewClear::Sky:
       glClear(GL_DEPTH_BUFFER_BIT);
-      if (ready_) drawSky(view, sky);
+      if (ready_) drawSky(view_, sky_);
       break;
     case ViewClear::Color:
-      glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+      glClearColor(view_.clearColor.r, view_.clearColor.g, view_.clearColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case ViewClear::Depth:
@@ -410,18 +449,22 @@ void GlRenderer::drawSky(const ViewState& view, const SkyGradient& sky) {
 const MeshHandle& GlRenderer::detailFor(const MeshHandle& mesh, const Matrix4x4& localToWorld) const {
   for (const RoundShape& shape : roundShapes_) {
     if (shape.full != mesh) continue;
-    // Its largest radius in pixels at its centre's depth (the clip w, which
-    // is 1 across an orthographic view).
+    // Pixels per metre at its centre's depth (the clip w, which is 1 across
+    // an orthographic view).
     const Vector3 centre = view_.worldToView.multiplyPoint3x4(localToWorld.multiplyPoint3x4(mesh->bounds().center));
-    float scale = 0;
-    for (int c = 0; c < 3; ++c)
-      scale = std::max(scale, Vector3(localToWorld(0, c), localToWorld(1, c), localToWorld(2, c)).magnitude());
     const float depth = view_.projection(3, 2) * centre.z + view_.projection(3, 3);
     if (!(depth > 0.01f)) return mesh;
-    const float pixels = 0.5f * scale / depth * std::fabs(view_.projection(1, 1)) * 0.5f * static_cast<float>(view_.height);
-    // A circle drawn with n straight sides misses it by r (1 - cos(pi / n)) at most.
-    for (const auto& [segments, coarse] : shape.coarser)
-      if (pixels * (1.0f - std::cos(kPi / static_cast<float>(segments))) <= kMaxFacetErrorPixels) return coarse;
+    const float pixelsPerMetre = std::fabs(view_.projection(1, 1)) * 0.5f * static_cast<float>(view_.height) / depth;
+    // The circles about the axis lie in the shape's x-z plane; its profile
+    // curves through y as well.
+    const auto scaleOf = [&](int c) {
+      return Vector3(localToWorld(0, c), localToWorld(1, c), localToWorld(2, c)).magnitude();
+    };
+    const float around = std::max(scaleOf(0), scaleOf(2)) * pixelsPerMetre;
+    const float largest = std::max(around, scaleOf(1) * pixelsPerMetre);
+    for (const CoarseShape& coarse : shape.coarser)
+      if (std::max(around * coarse.aroundError, largest * coarse.profileError) <= kMaxFacetErrorPixels)
+        return coarse.mesh;
     return mesh;
   }
   return mesh;
@@ -593,7 +636,6 @@ void GlRenderer::drawBatches(bool translucent) {
   glUniform4fv(uniform(litProgram_, "uPointPositionRange"), kMaxPointLights, pointData);
   glUniform3fv(uniform(litProgram_, "uPointColor"), kMaxPointLights, pointColors);
 
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   drawOrder_.clear();
   for (auto& [gpu, instances] : batches)
     if (!instances.empty()) drawOrder_.push_back({translucent ? 0.0f : sortNearFirst(instances), gpu, &instances});
@@ -602,17 +644,53 @@ void GlRenderer::drawBatches(bool translucent) {
   if (!translucent)
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  // Every batch's instances in one upload, in drawing order.
+  uploadScratch_.clear();
+  for (const Batch& batch : drawOrder_)
+    uploadScratch_.insert(uploadScratch_.end(), batch.instances->begin(), batch.instances->end());
+  const auto bytes = static_cast<GLsizeiptr>(uploadScratch_.size() * sizeof(Instance));
+  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+  // Orphaning the buffer lets the driver keep drawing the previous frame from it.
+  glBufferData(GL_TEXTURE_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_TEXTURE_BUFFER, 0, bytes, uploadScratch_.data());
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  glActiveTexture(GL_TEXTURE0 + kInstanceTextureUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  const GLint firstInstance = uniform(litProgram_, "uFirstInstance");
+  const GLint copiesAt = uniform(litProgram_, "uCopies");
+  const GLint copyVertices = uniform(litProgram_, "uCopyVertices");
+  int first = 0;
   for (const Batch& batch : drawOrder_) {
     GpuMesh* gpu = batch.gpu;
-    const std::vector<Instance>& instances = *batch.instances;
-    // Orphaning the buffer lets the driver keep drawing the previous batch.
-    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    const int count = static_cast<int>(batch.instances->size());
+    // Software GL pays for every instance of a draw as for a draw of its
+    // own: a small mesh's buffers grow (in doublings) to as many copies as
+    // it has instances, up to the vertex budget.
+    const int most = std::max(1, kCopyVertexBudget / std::max<int>(1, gpu->vertexCount));
+    const int wanted = std::clamp(count, 1, most);
+    if (wanted > gpu->copies)
+      if (const MeshHandle source = gpu->source.lock()) {
+        int copies = gpu->copies;
+        while (copies < wanted) copies *= 2;
+        fillCopies(*gpu, *source, std::min(copies, most));
+      }
+    const int copies = gpu->copies;
     glBindVertexArray(gpu->vao);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
-    ++drawCalls_;
+    glUniform1i(copiesAt, copies);
+    glUniform1i(copyVertices, gpu->vertexCount);
+    const int whole = count / copies, rest = count % copies;
+    if (whole > 0) {
+      glUniform1i(firstInstance, first);
+      glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount * copies, GL_UNSIGNED_INT, nullptr, whole);
+      ++drawCalls_;
+    }
+    if (rest > 0) {
+      glUniform1i(firstInstance, first + whole * copies);
+      glDrawElements(GL_TRIANGLES, gpu->indexCount * rest, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls_;
+    }
+    first += count;
   }
   glBindVertexArray(0);
   batches.clear();
@@ -652,6 +730,8 @@ void GlRenderer::drawTextVertices() {
 void GlRenderer::endView() {
   if (!inView_) return;
   inView_ = false;
+  startDrawing();
+  clearView();
   if (ready_) {
     // Front faces wind clockwise on screen (engine/render/mesh.h); backs are not drawn.
     glEnable(GL_CULL_FACE);
@@ -683,6 +763,7 @@ void GlRenderer::endView() {
 }
 
 void GlRenderer::endFrame() {
+  startDrawing();
   ++frame_;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second->source.expired() || frame_ - it->second->lastUsed > kMeshIdleFrames)

@@ -4,9 +4,18 @@
 //
 // Frame order: beginFrame, then per camera beginView .. submit calls .. endView
 // (one view per viewport; later views draw over earlier ones), then endFrame.
-// Submissions are batched and drawn at endView: opaque meshes first (one
-// instanced draw per mesh), then translucent meshes (colour alpha below 1),
-// then ribbons, quads and lines, then text. Nothing is depth-sorted.
+// Nothing reaches the framebuffer before the first endView (or endFrame, or
+// startDrawing): the frame's clear, each view's clear and sky and its batches
+// are drawn from there on, in that order, so the work of building a view's
+// batches is done before the frame touches the framebuffer at all.
+// Submissions are batched and drawn at endView: opaque meshes first (per
+// mesh, nearest instances first, meshes by their nearest instance), then
+// translucent meshes (colour alpha below 1; mesh by mesh, each mesh's
+// instances in submission order), then ribbons, quads and lines, then text.
+// Nothing else is depth-sorted. A small mesh is kept as several copies of
+// itself in one buffer, each copy standing for one instance, so that one draw
+// covers many instances, in their order (software GL pays for every instance
+// of an instanced draw as for a draw of its own).
 //
 // Units: world positions in metres, colours linear 0..1 (written to the
 // framebuffer as they are), viewports in framebuffer pixels from the
@@ -19,6 +28,7 @@
 // Meshes are uploaded on first use and kept while they are drawn; a mesh not
 // drawn for kMeshIdleFrames frames (or whose source mesh is gone) is released.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -94,9 +104,11 @@ class GlRenderer {
   static constexpr int kMeshIdleFrames = 300;
   // A built-in sphere, capsule or cylinder that is small on screen is drawn
   // with fewer facets when its outline moves by at most this much (pixels):
-  // the same picture for far fewer triangles (software GL shades every
-  // vertex on one thread).
-  static constexpr float kMaxFacetErrorPixels = 0.35f;
+  // the same picture but for edge pixels, for far fewer triangles (software
+  // GL shades every vertex and sets up every triangle on one thread). Its
+  // circles about the axis are judged by its x and z scale alone, so a long
+  // thin one is drawn as coarse as its girth allows.
+  static constexpr float kMaxFacetErrorPixels = 0.5f;
 
   GlRenderer();
   ~GlRenderer();
@@ -113,8 +125,15 @@ class GlRenderer {
     fontTexture_ = texture;
   }
 
-  // Clears the whole framebuffer to `clear`.
+  // Runs once a frame, before the frame's first drawing into the framebuffer
+  // (the window presents its previous frame there).
+  void setBeforeDrawing(std::function<void()> hook) { beforeDrawing_ = std::move(hook); }
+
+  // Clears the whole framebuffer to `clear` (when the frame starts drawing).
   void beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear);
+  // Starts the frame's drawing now, if it has not started: the hook, then the
+  // clear. Others may draw into the framebuffer after it (the canvas).
+  void startDrawing();
   void beginView(const ViewState& view, const SkyGradient& sky, const LightingState& lighting);
 
   void drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld, const Color& color);
@@ -139,9 +158,10 @@ class GlRenderer {
 
  private:
   struct GpuMesh;
+  // Eight texels of the instance buffer.
   struct Instance {
     float model[16];
-    float normal[9];
+    float normal[12];  // columns padded to four floats
     float color[4];
   };
   struct ColorVertex {
@@ -154,18 +174,38 @@ class GlRenderer {
     float r, g, b, a;
   };
 
+  // A coarser version of a round built-in and how far its facets fall short
+  // of the true shape per metre of the shape's scale: around its axis (times
+  // the larger of its x and z scales) and along its curved profile (times its
+  // largest scale).
+  struct CoarseShape {
+    float aroundError;
+    float profileError;
+    std::shared_ptr<const Mesh> mesh;
+  };
   // A round built-in shape and its coarser versions, coarsest first.
   struct RoundShape {
     std::shared_ptr<const Mesh> full;
-    std::vector<std::pair<int, std::shared_ptr<const Mesh>>> coarser;  // segments, mesh
+    std::vector<CoarseShape> coarser;
   };
 
+  // Copies of a small mesh in one draw stand for as many instances; this many
+  // vertices at most.
+  static constexpr int kCopyVertexBudget = 4096;
+  // The texture unit the lit shader reads its instances from (text and the
+  // canvas bind unit 0).
+  static constexpr int kInstanceTextureUnit = 1;
+
   GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+  // (Re)fills the mesh's buffers with `copies` copies of it.
+  static void fillCopies(GpuMesh& gpu, const Mesh& mesh, int copies);
   // The version of `mesh` with the fewest facets that still draws within
   // kMaxFacetErrorPixels of the full shape at its size on screen.
   const std::shared_ptr<const Mesh>& detailFor(const std::shared_ptr<const Mesh>& mesh,
                                                const Matrix4x4& localToWorld) const;
   void drawSky(const ViewState& view, const SkyGradient& sky);
+  // The current view's viewport and its clear (the sky included).
+  void clearView();
   void drawBatches(bool translucent);
   // Orders a batch's instances nearest first; returns the nearest depth.
   float sortNearFirst(std::vector<Instance>& instances);
@@ -176,7 +216,7 @@ class GlRenderer {
   bool ready_ = false;
   unsigned litProgram_ = 0, colorProgram_ = 0, textProgram_ = 0, skyProgram_ = 0;
   unsigned emptyVao_ = 0;
-  unsigned instanceBuffer_ = 0;
+  unsigned instanceBuffer_ = 0, instanceTexture_ = 0;
   unsigned colorVao_ = 0, colorBuffer_ = 0;
   unsigned textVao_ = 0, textBuffer_ = 0;
   const ImFont* font_ = nullptr;
@@ -194,10 +234,17 @@ class GlRenderer {
   std::vector<Batch> drawOrder_;
   std::vector<std::pair<float, std::uint32_t>> depthOrder_;
   std::vector<Instance> sortScratch_;
+  std::vector<Instance> uploadScratch_;
   std::vector<ColorVertex> triangles_, lines_;
   std::vector<TextVertex> text_;
 
+  std::function<void()> beforeDrawing_;
+  int framebufferWidth_ = 1, framebufferHeight_ = 1;
+  Color frameClear_;
+  bool frameCleared_ = true;
+  bool drawing_ = false;
   ViewState view_;
+  SkyGradient sky_;
   LightingState lighting_;
   Matrix4x4 viewProjection_;
   bool inView_ = false;

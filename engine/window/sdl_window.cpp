@@ -119,7 +119,14 @@ PixelImage SdlWindow::readPixels() const {
   return image;
 }
 
-void SdlWindow::swap() {
+void SdlWindow::finishFrame() {
+  glFlush();
+  framePending_ = true;
+}
+
+void SdlWindow::present() {
+  if (!framePending_) return;
+  framePending_ = false;
   if (lastFrameDrawn_) {
     auto previous = static_cast<GLsync>(lastFrameDrawn_);
     glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);

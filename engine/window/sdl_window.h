@@ -4,12 +4,20 @@
 // Sizes are in drawable pixels (what the GL framebuffer has), which equal
 // window points except on high-density displays. Swapping uses adaptive vsync
 // where the driver offers it, else plain vsync, else none (logged once).
-// swap() lets at most one presented frame wait to be drawn: it first waits
-// for the frame before, so that a driver without vsync (the offscreen one,
-// software GL) cannot queue frames faster than it rasterises them, which
-// would grow memory without bound and run the game clock ahead of the picture.
-// Pixels must be read with readPixels before swap(): after the swap the back
-// buffer's content is undefined.
+//
+// A frame is shown in two steps. finishFrame() hands the frame's commands to
+// the driver, which goes on drawing them (software GL rasterises on its own
+// threads) while the caller does other work; present() swaps it onto the
+// screen and must come before the next frame draws anything into the
+// framebuffer. Splitting them lets the wait for the picture and its copy to
+// the display (Mesa's software GLX swap does both) overlap the next frame's
+// update. present() lets at most one presented frame wait to be drawn: it
+// first waits for the frame before, so that a driver without vsync (the
+// offscreen one, software GL) cannot queue frames faster than it rasterises
+// them, which would grow memory without bound and run the game clock ahead of
+// the picture. present() without a finished frame does nothing. Pixels must
+// be read with readPixels before present(): after the swap the back buffer's
+// content is undefined.
 //
 // SDL's video subsystem and the GL library are started by the first open()
 // and then stay up until the process ends: unloading Mesa's drivers leaks
@@ -69,13 +77,15 @@ class SdlWindow {
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
 
   PixelImage readPixels() const;
-  void swap();
+  void finishFrame();
+  void present();
 
  private:
   SdlWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   void* lastFrameDrawn_ = nullptr;  // GLsync of the last presented frame
+  bool framePending_ = false;       // finished, not yet presented
   bool fullscreen_ = false;
 };
 

@@ -42,6 +42,8 @@ std::unique_ptr<WindowService> WindowService::open(Engine& engine, const WindowO
     return nullptr;
   }
   service->backend_ = std::make_unique<GlRenderBackend>(*service->renderer_, *service->gui_);
+  SdlWindow* window = service->window_.get();
+  service->renderer_->setBeforeDrawing([window] { window->present(); });
   service->updateSize();
   return service;
 }
@@ -185,6 +187,7 @@ void WindowService::endFrame() {
     // No render service, or it drew nothing: show the sky of a fresh scene.
     const RenderSettings defaults;
     renderer_->beginFrame(framebufferWidth_, framebufferHeight_, defaults.skyBottomColor);
+    renderer_->startDrawing();
   }
   gui_->beginFrame(framebufferWidth_, framebufferHeight_, engine_.time().unscaledDeltaTime);
   if (UiSystem* ui = engine_.service<UiSystem>()) {
@@ -199,7 +202,7 @@ void WindowService::endFrame() {
     capture_ = window_->readPixels();
     if (!capturePath_.empty()) pngWritten_ = writePng(capturePath_, capture_);
   }
-  window_->swap();
+  window_->finishFrame();
   pumpEvents();
 }
 

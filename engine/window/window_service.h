@@ -5,11 +5,15 @@
 // presents.
 //
 // Frame hooks:
-//   draw        (the render service calls the backend; nothing here)
+//   draw        (the render service calls the backend; the renderer presents
+//               the frame before just before it first draws into the
+//               framebuffer, gl_renderer.h)
 //   endFrame    clears the screen when no world frame came, paints the
 //               canvas (and over it the full-screen message, when one is
 //               set), reads the pixels back when a capture was asked for,
-//               swaps, and then pumps SDL's events: input devices
+//               finishes the frame (sdl_window.h: the driver draws it while
+//               the next frame updates, and it is presented just before the
+//               next frame draws anything), and then pumps SDL's events: input devices
 //               (sdl_input.h), typed text and the return and backspace keys to
 //               the focused input field, the mouse wheel to the scroll view
 //               under the mouse, F11 or Alt+Return toggling fullscreen,
@@ -17,10 +21,11 @@
 //               the drawable size), the close button (Engine::requestQuit);
 //               then applies the game's resolution requests
 //               (Screen::setResolution).
-// Pumping right after the swap (where vsync waits) hands the next frame's
-// input poll everything that happened up to its start, whatever the order of
-// the services; events pushed before a frame are therefore seen by the frame
-// after it.
+// Pumping at the end of the frame hands the next frame's input poll
+// everything that happened up to its start, whatever the order of the
+// services; events pushed before a frame are therefore seen by the frame
+// after it. With vsync the wait for the screen falls in the next frame's
+// draw phase, where the frame is presented.
 //
 // One window per process at a time (SDL's video subsystem and the GL context
 // are process-wide).

@@ -15,7 +15,7 @@ TEST(PrimitiveDetail, CoarserRoundShapesKeepTheirBoundsAndFaceOutwards) {
   for (const char* name : {"Sphere", "Capsule", "Cylinder"}) {
     const eng::MeshHandle full = eng::findMesh(name);
     ASSERT_EQ(eng::primitiveMeshSegments(name), 24) << name;
-    for (int segments : {6, 8, 12, 16, 24}) {
+    for (int segments : {4, 6, 8, 12, 16, 24}) {
       const auto coarse = eng::buildPrimitiveMeshDetail(name, segments);
       ASSERT_TRUE(coarse) << name << " " << segments;
       EXPECT_EQ(coarse->name, full->name);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/app/cli.h"
 #include "engine/app/engine.h"
@@ -164,6 +165,39 @@ TEST_F(WindowTest, RedBoxInFrontOfTheCameraIsRedWhereItIsAndSkyElsewhere) {
   // left edge are sky.
   for (const auto& [x, y] : {std::pair{2, 2}, {2, kHeight - 3}, {kWidth / 4, kHeight / 2}, {kWidth - 3, kHeight - 3}})
     EXPECT_TRUE(near(rgbAt(image, x, y), toRgb(kSky))) << x << "," << y;
+}
+
+// Hundreds of one small mesh are drawn many to a draw: each must still be
+// placed and coloured as its own, past the first draw's worth and in the
+// shorter last one.
+TEST_F(WindowTest, ManyBoxesOfOneMeshEachKeepTheirPlaceAndColour) {
+  SceneObject* cameraObject = engine.scene().createObject("Main Camera");
+  cameraObject->setTag("MainCamera");
+  auto* camera = cameraObject->addComponent<Camera>();
+  constexpr int kColumns = 20, kRows = 12;
+  const Color colours[3] = {Color::red(), Color::green(), Color::blue()};
+  std::vector<Transform*> boxes;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    SceneObject* box = engine.scene().createObject("Box");
+    box->transform().setPosition({1.2f * (i % kColumns - (kColumns - 1) / 2.0f), 1.2f * (i / kColumns - (kRows - 1) / 2.0f), 20});
+    box->transform().setLocalScale({0.8f, 0.8f, 0.8f});
+    box->addComponent<MeshFilter>()->setMesh("Cube");
+    box->addComponent<MeshRenderer>()->ownMaterial(0).color = colours[i % 3];
+    boxes.push_back(&box->transform());
+  }
+  const PixelImage image = frameAndCapture();
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Vector3 onScreen = camera->worldToScreenPoint(boxes[i]->position());
+    const Rgb c = rgbAt(image, static_cast<int>(onScreen.x), kHeight - 1 - static_cast<int>(onScreen.y));
+    const int channels[3] = {c.r, c.g, c.b};
+    const int expected = static_cast<int>(i % 3);
+    EXPECT_GT(channels[expected], 40) << "box " << i;
+    for (int k = 0; k < 3; ++k) {
+      if (k != expected) {
+        EXPECT_LT(channels[k], 5) << "box " << i << " channel " << k;
+      }
+    }
+  }
 }
 
 TEST_F(WindowTest, SplitScreenCamerasDrawIntoTheirOwnHalves) {
