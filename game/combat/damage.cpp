@@ -74,7 +74,12 @@ void fireTrigger(Character& c, const char* trigger) {
 
 void say(Character& c, const char* english, const char* chinese) { c.showTalkText(inLanguage(english, chinese)); }
 
-void showDamage(Character& c, float damage) { c.pointText("-" + eng::formatFloat(damage) + "hp", kHitColour); }
+void showDamage(Character& c, float damage) {
+  std::string text = "-";  // appended, not "-" + ...: g++ 12 misreads that as an overlapping copy
+  text += eng::formatFloat(damage);
+  text += "hp";
+  c.pointText(text, kHitColour);
+}
 
 // The player attacked a living person (or a corpse): a visible attack, which
 // zombie mode forgives at once.

@@ -44,8 +44,14 @@ void Character::RestoreZombie(int no2) {
   if (!c || c->type < static_cast<int>(CharacterType::zombie) || isWaveZombie(c->type)) return;
   c->type = curedKindOf(c->type, no2);
   if (Main* manager = managerOf(*this)) manager->SetMissionComplete(kMissionCureZombie);
-  if (Character* player = Main::rosterCharacter(playerNo))
-    player->showMessage("#" + std::to_string(no2 + 1) + " " + getName(no2) + (Main::English ? " restored" : "又变回人类了"));
+  if (Character* player = Main::rosterCharacter(playerNo)) {
+    std::string message = "#";  // appended, not "#" + ...: g++ 12 misreads that as an overlapping copy
+    message += std::to_string(no2 + 1);
+    message += ' ';
+    message += getName(no2);
+    message += Main::English ? " restored" : "又变回人类了";
+    player->showMessage(message);
+  }
   if (eng::Animator* animator = animatorOrModels(*c)) {
     for (const char* flag : {"Zombie", "ZomCrawl", "ZomWalk", "ZomEat"}) animator->setBool(flag, false);
     animator->crossFade("idle", 0);
