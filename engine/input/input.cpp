@@ -50,7 +50,7 @@ Vector2 Input::primaryPointerPosition() const {
 }
 
 float Input::getAxis(std::string_view name) const {
-  auto it = axes_.find(std::string(name));
+  auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;
 }
 
@@ -79,7 +79,7 @@ void Input::pollInput() {
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
-bool Input::applyDigital(Digital& d, const std::string& name, bool down, std::unordered_set<std::string>& changed) {
+bool Input::applyDigital(Digital& d, const std::string& name, bool down, NameSet& changed) {
   if (changed.contains(name)) return false;
   if (down == d.held.contains(name)) return true;  // key repeat, or a release of something not held
   changed.insert(name);

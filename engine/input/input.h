@@ -35,6 +35,8 @@
 // frame of its Ended or Canceled phase and is gone after the next poll.
 // The gyroscope attitude reads identity while the gyroscope is disabled or
 // when no device has reported one.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,9 +77,9 @@ class Input : public EngineService {
   void pollInput() override;
 
   // Keys.
-  bool getKey(std::string_view name) const { return keys_.held.contains(std::string(name)); }
-  bool getKeyDown(std::string_view name) const { return keys_.pressed.contains(std::string(name)); }
-  bool getKeyUp(std::string_view name) const { return keys_.released.contains(std::string(name)); }
+  bool getKey(std::string_view name) const { return keys_.held.contains(name); }
+  bool getKeyDown(std::string_view name) const { return keys_.pressed.contains(name); }
+  bool getKeyUp(std::string_view name) const { return keys_.released.contains(name); }
 
   // Mouse (buttons 0..2; others read false).
   bool getMouseButton(int button) const { return hasBit(mouseHeld_, button); }
@@ -94,9 +96,9 @@ class Input : public EngineService {
 
   // Gamepad.
   float getAxis(std::string_view name) const;
-  bool getButton(std::string_view name) const { return buttons_.held.contains(std::string(name)); }
-  bool getButtonDown(std::string_view name) const { return buttons_.pressed.contains(std::string(name)); }
-  bool getButtonUp(std::string_view name) const { return buttons_.released.contains(std::string(name)); }
+  bool getButton(std::string_view name) const { return buttons_.held.contains(name); }
+  bool getButtonDown(std::string_view name) const { return buttons_.pressed.contains(name); }
+  bool getButtonUp(std::string_view name) const { return buttons_.released.contains(name); }
 
   // Gyroscope. The game switches it on and off (the split-screen mode).
   bool gyroEnabled() const { return gyroEnabled_; }
@@ -139,12 +141,19 @@ class Input : public EngineService {
     float value = 0;
     Quaternion attitude;
   };
+  // Looked up by a view of the name, so that a read with a long name
+  // ("joystick button 0") builds no string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
   struct Digital {
-    std::unordered_set<std::string> held, pressed, released;
+    NameSet held, pressed, released;
   };
   // What already changed in the poll being applied.
   struct PollChanges {
-    std::unordered_set<std::string> keys, buttons;
+    NameSet keys, buttons;
     std::unordered_map<int, EventKind> touches;
     bool mouseEdge = false;
   };
@@ -153,7 +162,7 @@ class Input : public EngineService {
   void queueTouch(EventKind kind, int fingerId, Vector2 position);
   // Applies one event; false (nothing applied) when it must wait for the next poll.
   bool apply(const Event& e, PollChanges& changes);
-  static bool applyDigital(Digital& d, const std::string& name, bool down, std::unordered_set<std::string>& changed);
+  static bool applyDigital(Digital& d, const std::string& name, bool down, NameSet& changed);
   Touch* findTouch(int fingerId);
 
   std::vector<Event> queue_;
@@ -164,7 +173,7 @@ class Input : public EngineService {
   int mouseReleased_ = 0;
   Vector2 mousePosition_;
   std::vector<Touch> touches_;
-  std::unordered_map<std::string, float> axes_;
+  std::unordered_map<std::string, float, NameHash, std::equal_to<>> axes_;
   bool gyroEnabled_ = false;
   bool gyroReported_ = false;
   Quaternion gyroAttitude_;
