@@ -349,8 +349,18 @@ dtStatus NavPathSearch::findStraightPath(const dtNavMeshQuery& query, const floa
     dtVcopy(apex, start);
     dtVcopy(funnelLeft, apex);
     dtVcopy(funnelRight, apex);
-    int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    int leftIndex = 0, rightIndex = 0;
     bool leftIsEnd = false, rightIsEnd = false;
+    // The path turns at a side's corner: it becomes the apex and a corner of
+    // the path, and the walk starts again from that side's door.
+    auto turnAt = [&](const float* side, int sideIndex, bool sideIsEnd, int& door) {
+      dtVcopy(apex, side);
+      if (!appendCorner(apex, sideIsEnd, corners, count, maxCorners, status)) return false;
+      dtVcopy(funnelLeft, apex);
+      dtVcopy(funnelRight, apex);
+      leftIndex = rightIndex = door = sideIndex;
+      return true;
+    };
     for (int i = 0; i < pathSize; ++i) {
       const float *left = end, *right = end;
       if (i + 1 < pathSize) {
@@ -374,13 +384,7 @@ dtStatus NavPathSearch::findStraightPath(const dtNavMeshQuery& query, const floa
           rightIsEnd = doorIsEnd;
           rightIndex = i;
         } else {
-          dtVcopy(apex, funnelLeft);
-          apexIndex = leftIndex;
-          if (!appendCorner(apex, leftIsEnd, corners, count, maxCorners, status)) return status;
-          dtVcopy(funnelLeft, apex);
-          dtVcopy(funnelRight, apex);
-          leftIndex = rightIndex = apexIndex;
-          i = apexIndex;
+          if (!turnAt(funnelLeft, leftIndex, leftIsEnd, i)) return status;
           continue;
         }
       }
@@ -390,13 +394,7 @@ dtStatus NavPathSearch::findStraightPath(const dtNavMeshQuery& query, const floa
           leftIsEnd = doorIsEnd;
           leftIndex = i;
         } else {
-          dtVcopy(apex, funnelRight);
-          apexIndex = rightIndex;
-          if (!appendCorner(apex, rightIsEnd, corners, count, maxCorners, status)) return status;
-          dtVcopy(funnelLeft, apex);
-          dtVcopy(funnelRight, apex);
-          leftIndex = rightIndex = apexIndex;
-          i = apexIndex;
+          if (!turnAt(funnelRight, rightIndex, rightIsEnd, i)) return status;
           continue;
         }
       }
