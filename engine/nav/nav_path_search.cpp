@@ -329,7 +329,8 @@ dtStatus NavPathSearch::findStraightPath(const dtNavMeshQuery& query, const floa
                                          const dtPolyRef* path, int pathSize, float* corners, int* cornerCount,
                                          int maxCorners) {
   *cornerCount = 0;
-  if (!startPos || !endPos || !path || pathSize <= 0 || !corners || maxCorners <= 0) return DT_FAILURE | DT_INVALID_PARAM;
+  if (!startPos || !endPos || !path || pathSize <= 0 || !corners || maxCorners <= 0)
+    return DT_FAILURE | DT_INVALID_PARAM;
   float start[3], end[3];
   if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], startPos, start)) ||
       dtStatusFailed(query.closestPointOnPolyBoundary(path[pathSize - 1], endPos, end)))
@@ -367,7 +368,8 @@ dtStatus NavPathSearch::findStraightPath(const dtNavMeshQuery& query, const floa
         const Portal* door = portal(corridor_[static_cast<std::size_t>(i)], corridor_[static_cast<std::size_t>(i) + 1]);
         if (!door) {
           // A corridor past a polygon that is gone: end at the last one.
-          if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], endPos, end))) return DT_FAILURE | DT_INVALID_PARAM;
+          if (dtStatusFailed(query.closestPointOnPolyBoundary(path[i], endPos, end)))
+            return DT_FAILURE | DT_INVALID_PARAM;
           appendCorner(end, false, corners, count, maxCorners, status);
           return DT_SUCCESS | DT_PARTIAL_RESULT | (count >= maxCorners ? DT_BUFFER_TOO_SMALL : 0);
         }

@@ -1,20 +1,21 @@
 #pragma once
 // Engine-internal: the polygon search behind NavMesh::calculatePath.
 //
-// It walks the graph of a loaded Detour mesh exactly as Detour's findPath
-// does (the same portal midpoints, costs, heuristic, node limit, parent and
+// It walks the graph of a loaded Detour mesh exactly as Detour's findPath does
+// (the same portal midpoints, costs, heuristic, node limit, parent and
 // tile-side rules and order of neighbours), so for the same mesh and ends it
 // returns the same polygons. What differs is the bookkeeping: the polygons'
-// links, flags, areas and portal midpoints are laid out in flat arrays once
-// per mesh (build()), a search node is found by polygon number instead of a
-// hash chain, and the open list is a four-way heap that keeps each node's
-// place, so that a cheaper route to an open node costs no search of the list
-// and taking the cheapest node walks half the levels. Long walks across the
-// grounds visit thousands of polygons, and this bookkeeping was most of their
-// time. One difference can show: of two open nodes whose estimated totals are
-// equal to the last bit, the four-way heap may take either first where
-// Detour's binary heap takes the one its layout puts first; the routes such a
-// tie chooses between are equally long by the search's measure.
+// links, flags, areas and doors (each link's two sides and their midpoint) are
+// laid out in flat arrays once per mesh (build()), a search node is found by
+// polygon number instead of a hash chain, and the open list is a four-way heap
+// that keeps each node's place, so that a cheaper route to an open node costs
+// no search of the list and taking the cheapest node walks half the levels.
+// Long walks across the grounds visit thousands of polygons, and this
+// bookkeeping was most of their time. One difference can show: of two open
+// nodes whose estimated totals are equal to the last bit, the four-way heap may
+// take either first where Detour's binary heap takes the one its layout puts
+// first; the routes such a tie chooses between are equally long by the search's
+// measure.
 //
 // Not thread-safe (one search at a time, like the query it stands beside).
 #include <DetourNavMesh.h>
@@ -98,7 +99,7 @@ class NavPathSearch {
   inline std::uint32_t addNode(Slot& slot, std::uint32_t polygon, std::uint8_t side);
   inline void push(std::uint32_t n);
   inline std::uint32_t pop();
-  void bubbleUp(std::uint32_t i, HeapEntry entry);
+  inline void bubbleUp(std::uint32_t i, HeapEntry entry);
   void trickleDown(std::uint32_t i, HeapEntry entry);
 
   const dtNavMesh* mesh_ = nullptr;
