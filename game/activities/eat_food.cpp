@@ -14,8 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr int kLastHumanKind = 49;
-
 // The eaten food is gone, and so is the hand's hold on it.
 void finishFood(Character& c, const eng::ObjectRef& food) {
   if (!food) return;
@@ -42,7 +40,7 @@ eng::Routine Character::eatFood() {
   else
     sayLine(*this, "delicious", "美味");
 
-  if (name == "ZomOyaji_head" && !isDead && type <= kLastHumanKind) {
+  if (name == "ZomOyaji_head" && !isDead && isHumanKind(type)) {
     co_await eng::seconds(4);
     finishFood(*this, food);
     setAnimBool(*this, "APPREHENDED", true);

@@ -73,6 +73,9 @@ enum class CharacterType : int {
   zombieBadGirl = 57,
 };
 
+// A living person's kind rather than a zombie's.
+inline bool isHumanKind(int type) { return type < static_cast<int>(CharacterType::zombie); }
+
 class Character : public eng::Behaviour {
  public:
   // The activity held in `state` (a plain int: -1 before the first activity).

@@ -34,7 +34,6 @@ namespace {
 
 using Kind = CharacterType;
 
-constexpr int kLastHumanKind = 49;
 constexpr int kLastLongHairKind = 44;
 constexpr float kShoreZ = -210;
 constexpr float kDeadBodyHideMetres = 20;
@@ -172,7 +171,7 @@ bool underWater(const Character& c) {
 }
 
 void needsAndOxygen(Character& c, float dt) {
-  const bool human = c.type <= kLastHumanKind;
+  const bool human = isHumanKind(c.type);
   const bool offSchool =
       c.state == static_cast<int>(Character::st::afterSchool) || c.state == static_cast<int>(Character::st::home);
   if (human) c.power = std::clamp(c.power + 0.1f * dt, 0.0f, 100.0f);
@@ -336,7 +335,7 @@ void Character::onFrame() {
       BaloonUpdate();
       return;
     }
-    if (type > kLastHumanKind) return;
+    if (!isHumanKind(type)) return;
   }
   if (!m->loadComplete3) return;
   if (Main::pause) {
@@ -413,7 +412,7 @@ void Character::onFrame() {
     Mob();
     return;
   }
-  if (type > kLastHumanKind && !(isPlayer && !Main::Auto)) {
+  if (!isHumanKind(type) && !(isPlayer && !Main::Auto)) {
     Zombie();
     return;
   }

@@ -21,8 +21,6 @@ constexpr KindPair kOwnZombieForms[] = {
 
 constexpr int code(CharacterType t) { return static_cast<int>(t); }
 
-bool isZombieKind(int kind) { return kind >= code(CharacterType::zombie); }
-
 // The kind of the person who was given roster number `no` at spawning.
 int humanKindByRosterNo(int no) {
   const int teachers = Main::TeacherStartNo;
@@ -40,7 +38,7 @@ int humanKindByRosterNo(int no) {
 }  // namespace
 
 int Character::zombieKindOf(int kind) {
-  if (isZombieKind(kind)) return kind;
+  if (!isHumanKind(kind)) return kind;
   for (const KindPair& p : kOwnZombieForms)
     if (kind == code(p.human)) return code(p.zombie);
   return code(CharacterType::zombieHuman);

@@ -62,7 +62,7 @@ void claimFreeSeat(Character& c, int tries, int maxSeat) {
 bool favouriteReachable(Character& c, float minLove) {
   if (c.LoveMaxNo < 0 || c.LoveMax <= minLove || c.LoveMaxNo == c.no || c.murderNo == c.LovedMaxNo) return false;
   const Character* favourite = rosterCharacter(c.LoveMaxNo);
-  return favourite && favourite->type < 50 && !favourite->isDead;
+  return favourite && isHumanKind(favourite->type) && !favourite->isDead;
 }
 
 void say(Character& c, const char* english, const char* chinese) { c.showTalkText(Main::English ? english : chinese); }

@@ -44,13 +44,13 @@ bool kindMatches(int kind, const Character& c) {
     case 2:
       return !c.isDead && isAuthority(c.type);
     case 3:
-      return !c.isDead && c.type <= 49;
+      return !c.isDead && isHumanKind(c.type);
     case 4:
       return !c.isDead && c.type >= 50;
     case 5:
       return !c.isDead && c.isMobile;
     case 6:
-      return c.isDead && c.type <= 49;
+      return c.isDead && isHumanKind(c.type);
     case 7:
       return true;
     default:
@@ -98,7 +98,7 @@ int Character::GetNearest0(int kind) {
     const int cached = lookableNearestNo;
     if (cached >= 0 && cached < static_cast<int>(Main::chcc.size()))
       if (const Character* c = Main::chcc[static_cast<std::size_t>(cached)].get()) {
-        const bool matches = kind == 2 ? isAuthority(c->type) : kind == 3 ? c->type <= 49 : c->type >= 50;
+        const bool matches = kind == 2 ? isAuthority(c->type) : kind == 3 ? isHumanKind(c->type) : !isHumanKind(c->type);
         if (matches) return cached;
       }
   }

@@ -45,7 +45,6 @@ constexpr float kTickHidden = 0.8f;
 constexpr float kTickStaggerPerNo = 1.0f / 500;
 constexpr float kLoveShown = 100;
 constexpr float kTalkEmotionPerSecond = 0.5f;
-constexpr int kLastHumanKind = 49;
 constexpr int kBloodyShown = 3;
 constexpr float kAccidentUrine = 100;
 constexpr float kToiletUrine = 80;
@@ -183,7 +182,7 @@ bool sightings(Character& c) {
         shoutZombie(c, zombie, st::attack);
         return true;
       }
-    } else if (c.type <= kLastHumanKind && !attacking) {
+    } else if (isHumanKind(c.type) && !attacking) {
       if (c.holdItem && c.isAimWeapon()) {
         shoutZombie(c, zombie, st::attack);
         return true;
@@ -317,7 +316,7 @@ bool Character::slowTick() {
 }
 
 bool Character::needErrands() {
-  if (urine >= kAccidentUrine && type <= kLastHumanKind && !wait && !inIncident(*this)) {
+  if (urine >= kAccidentUrine && isHumanKind(type) && !wait && !inIncident(*this)) {
     startRoutine(statePee());
     return true;
   }

@@ -28,7 +28,6 @@ constexpr float kNearMissMetres = 1.3f;
 constexpr float kNearMissSpeed = 1.5f;
 constexpr float kOpinionDrop = -10;
 constexpr float kIntrusionInterval = 1;
-constexpr int kLastHumanKind = 49;
 constexpr int kCaptureViolence = 0;
 constexpr int kCaptureRestroom = 2;
 constexpr int kCaptureWeapon = 3;
@@ -62,7 +61,7 @@ Character* boySeenIn(Character& girl, InPlace inPlace) {
   for (int i = 0; i < count; ++i) {
     if (i == girl.no) continue;
     Character* other = Main::rosterCharacter(i);
-    if (!other || other->isDead || other->isExit || other->type > kLastHumanKind) continue;
+    if (!other || other->isDead || other->isExit || !isHumanKind(other->type)) continue;
     if (other->sex != 1 || !inPlace(*other)) continue;
     if (girl.lookable(i, kIntruderSightMetres)) return other;
   }

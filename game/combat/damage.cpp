@@ -50,7 +50,6 @@ void applyPartFactor(const std::string& parts, float& damage, float& push) {
   }
 }
 
-bool isZombieKind(int type) { return type >= static_cast<int>(Kind::zombie); }
 bool inRange(int type, int low, int high) { return type >= low && type <= high; }
 
 // The character a roster number names, when it is there and alive; otherwise
@@ -294,7 +293,7 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   if (isDead || isRagDoll || hp <= 0) {
     if (player) player->emotion += 1;
     if (!isNoRagDoll) pushBones(*this, forward * attackpower + eng::Vector3::up() * attackpower);
-    if (player && isZombieKind(type)) {
+    if (player && !isHumanKind(type)) {
       player->clearMurderNo(player->no);
       player->nowMurder = player->nowSwing = false;
     } else if (player) {
@@ -308,7 +307,7 @@ void Character::getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Ve
   }
   damage *= kHitFactor;
 
-  if (isZombieKind(type)) {
+  if (!isHumanKind(type)) {
     if (player) {
       player->clearMurderNo(player->no);
       player->freeze = false;
@@ -390,7 +389,7 @@ void Character::getDamage2b(int no2, std::string parts, eng::Vector3 pos, eng::V
   damage *= kHitFactor;
   applyPartFactor(parts, damage, push);
 
-  if (isZombieKind(type)) {
+  if (!isHumanKind(type)) {
     if (zombieSurvivesHit(*this, attacker, damage, isHeadPart(parts), 1)) return;
     if (player) {
       countZombieKill(*player);
@@ -436,7 +435,7 @@ void Character::getDamage3(int no2, std::string parts, eng::Vector3 pos, eng::Ve
     if (attacker) attacker->money += paid;
   };
 
-  if (isZombieKind(type)) {
+  if (!isHumanKind(type)) {
     if (zombieSurvivesHit(*this, attacker, damage, isHeadPart(parts), 1)) return;
     if (attacker) payShooter(0.9f);
     killed(*this, attacker, forward, push);

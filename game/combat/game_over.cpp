@@ -77,12 +77,12 @@ void reloadOnButtonA(Main& m) {
 }  // namespace
 
 void Character::GameOver0() {
-  if (type < static_cast<int>(CharacterType::zombie)) {
+  if (isHumanKind(type)) {
     const eng::Vector3 here = transform().position();
     const int count = static_cast<int>(Main::chcc.size());
     for (int i = 0; i < count; ++i) {
       Character* c = livingEntry(i, "roster");
-      if (!c || c == this || c->type >= static_cast<int>(CharacterType::zombie)) continue;
+      if (!c || c == this || !isHumanKind(c->type)) continue;
       if (c->state == static_cast<int>(st::gotoCapture) || c->state == static_cast<int>(st::gotoAccident)) continue;
       if (!c->lookable(no, kOnlookerMetres)) continue;
       c->state = static_cast<int>(st::Call);

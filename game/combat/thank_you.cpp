@@ -16,7 +16,7 @@ constexpr float kFacingSeconds = 3;
 constexpr double kRestSeconds = 3;
 
 bool canThank(const Character* c) {
-  return c && c->isNoRagDoll && !c->isDead && !c->sleep && c->type < static_cast<int>(CharacterType::zombie) &&
+  return c && c->isNoRagDoll && !c->isDead && !c->sleep && isHumanKind(c->type) &&
          !c->isExit;
 }
 

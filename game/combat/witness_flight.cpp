@@ -269,7 +269,7 @@ void Character::updateMurderNo() {
     if (!c || c->isDead || c->isExit || c->murderNo < 0) continue;
     // A culprit outside the roster or gone from it counts as none.
     const Character* culprit = presentEntry(c->murderNo, "murderNo");
-    if (!culprit || culprit->isDead || culprit->type >= static_cast<int>(CharacterType::zombie)) c->murderNo = -1;
+    if (!culprit || culprit->isDead || !isHumanKind(culprit->type)) c->murderNo = -1;
   }
 }
 

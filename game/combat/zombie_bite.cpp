@@ -25,8 +25,6 @@ constexpr float kBiteReach = 2.3f;  // metres between the two when the bite star
 constexpr double kAfterAttack = 2;  // engine seconds once the attack animation is over
 constexpr double kStandUp = 0.5;    // engine seconds between standing up and turning
 
-bool isZombieKind(int type) { return type >= static_cast<int>(CharacterType::zombie); }
-
 }  // namespace
 
 eng::Routine Character::ZombieAttack(int no2) {
@@ -138,12 +136,12 @@ void Character::releaseStoppedBite(eng::Ref<Character> victimRef, bool playerCou
       victim->GameOver0();
     }
   }
-  if (!isDead && isZombieKind(type)) freeze = false;
+  if (!isDead && !isHumanKind(type)) freeze = false;
 }
 
 void Character::makeZombie(int no2) {
   Character* c = rosterCharacter(no2);
-  if (!c || isZombieKind(c->type)) return;
+  if (!c || !isHumanKind(c->type)) return;
   const bool isPlayer = no2 == playerNo;
   if (isPlayer) clearMurderNo(no2);
   if (c->isNoRagDoll) {

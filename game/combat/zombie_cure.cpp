@@ -41,7 +41,7 @@ eng::Animator* animatorOrModels(Character& c) {
 void Character::RestoreZombie(int no2) {
   if (no2 < 0) return;
   Character* c = rosterCharacter(no2);
-  if (!c || c->type < static_cast<int>(CharacterType::zombie) || isWaveZombie(c->type)) return;
+  if (!c || isHumanKind(c->type) || isWaveZombie(c->type)) return;
   c->type = curedKindOf(c->type, no2);
   if (Main* manager = managerOf(*this)) manager->SetMissionComplete(kMissionCureZombie);
   if (Character* player = Main::rosterCharacter(playerNo)) {
@@ -94,7 +94,7 @@ eng::Routine Character::Heal(int no2) {
   c->murderNo = -1;
   c->targetedTeacher = -1;
   c->restoreRagDoll(no2, true, true);
-  if (kind < static_cast<int>(CharacterType::zombie))
+  if (isHumanKind(kind))
     c->showTalkText(Main::English ? "I'm alive \nonce again!" : "我又活过来了!");
   const float yaw = c->transform().eulerAngles().y;
   c->transform().setRotation(eng::Quaternion::euler(0, yaw, 0));

@@ -25,7 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr int kFirstZombieKind = static_cast<int>(CharacterType::zombie);
 constexpr float kArrivedMetres = 0.4f;
 constexpr float kCornerMetres = 0.2f;
 constexpr float kSameLevelMetres = 1.5f;
@@ -188,7 +187,7 @@ void Character::ZombieModeCheck() {
   const eng::Vector3 self = transform().position();
   for (std::size_t i = 0; i < Main::chcc.size(); ++i) {
     const Character* c = Main::chcc[i].get();
-    if (!c || c == this || c->isDead || c->type < kFirstZombieKind) continue;
+    if (!c || c == this || c->isDead || isHumanKind(c->type)) continue;
     const eng::Vector3 at = c->transform().position();
     const float across = eng::Vector3::distance({at.x, self.y, at.z}, self);
     if (std::fabs(at.y - self.y) < kModeHeightMetres && across < kModeMetres) {

@@ -25,7 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr int kFirstZombieKind = static_cast<int>(CharacterType::zombie);
 constexpr int kZombieKind = static_cast<int>(CharacterType::zombie);
 constexpr float kSightMetres = 15;
 constexpr float kBiteMetres = 0.5f;
@@ -40,8 +39,6 @@ constexpr float kGirlChase = kGirlBase * 2.8f;
 constexpr float kGirlToMaster = kGirlBase * 2.5f;
 constexpr float kGirlWander = kGirlBase * 1.5f;
 constexpr float kGirlFirstWander = kGirlBase * 1.1f;
-
-bool isZombieKind(int kind) { return kind >= kFirstZombieKind; }
 
 // The character at `no`, or nullptr for none, a number outside the roster or
 // an empty entry (logged once by the roster look-up).
@@ -198,7 +195,7 @@ eng::Routine Character::stateZombie() {
     co_await eng::seconds(kTick);
     const bool vanished = dropVanishedPrey(prey);
     const Character* p = at(prey);
-    if (p && !isZombieKind(p->type) && getDistance(prey) < kBiteMetres) {
+    if (p && isHumanKind(p->type) && getDistance(prey) < kBiteMetres) {
       eng::Routine bite = ZombieAttack(prey);
       co_await bite;
       bitten = true;
@@ -209,7 +206,7 @@ eng::Routine Character::stateZombie() {
       continue;
     }
     countdown -= kCountdownStep;
-    const bool preyLost = vanished || (p && (isZombieKind(p->type) || p->isDead));
+    const bool preyLost = vanished || (p && (!isHumanKind(p->type) || p->isDead));
     if (countdown > 0 && !preyLost) continue;
 
     countdown = kSearchCountdown;
@@ -250,7 +247,7 @@ eng::Routine Character::stateZombie2() {
       timer0 = kGirlEvaluation;
       dropVanishedPrey(prey);
       const Character* p = at(prey);
-      if (p && !isZombieKind(p->type) && getDistance(prey) < kBiteMetres) {
+      if (p && isHumanKind(p->type) && getDistance(prey) < kBiteMetres) {
         isGoal = true;
         eng::Routine bite = ZombieAttack(prey);
         co_await bite;

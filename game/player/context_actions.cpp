@@ -19,8 +19,6 @@ constexpr float kHandInHand = 0.6f;
 constexpr float kHeartReach = 4;
 constexpr float kLoveShown = 100;
 
-bool isZombieKind(const Character& c) { return c.type > static_cast<int>(CharacterType::shrineMaiden); }
-
 // The zombie player's bite; it has no other situation, so the frame ends here.
 void zombieBite(Character& p, Main& m) {
   const int victim = p.GetNearest0(3);
@@ -75,7 +73,7 @@ void Character::Player2() {
   if (m.isZombie) clearMurderNo(no);
   if (informationWindow && informationNo >= 0) information(informationNo);
   if (Main::isGunUse && (!isAimWeapon() || isCrouch || isMobile || isJump)) AimWeaponOff();
-  if (isJump && isZombieKind(*this)) {
+  if (isJump && !isHumanKind(type)) {
     eng::Animator* animator = playerAnimator(*this);
     if (isGround) {
       isJump = false;
@@ -85,7 +83,7 @@ void Character::Player2() {
       if (animator) animator->setInteger("FlyMove", 2);
     }
   }
-  if (isZombieKind(*this)) {
+  if (!isHumanKind(type)) {
     zombieBite(*this, m);
     return;
   }

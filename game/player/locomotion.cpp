@@ -477,7 +477,7 @@ void Character::PlayerControl() {
     drive(*this, m);
   else if (isStraddle >= 0)
     straddle(*this);
-  else if (type < static_cast<int>(CharacterType::zombie))
+  else if (isHumanKind(type))
     walkHuman(*this, m);
   else
     walkZombie(*this, m);

@@ -181,7 +181,7 @@ void Character::Player() {
     return;
   }
   state = static_cast<int>(st::freetime);
-  if (!wait && urine >= 100 && type < static_cast<int>(CharacterType::zombie)) {
+  if (!wait && urine >= 100 && isHumanKind(type)) {
     startRoutine(statePee());
     return;
   }

@@ -21,8 +21,6 @@ constexpr int kRowLength = Main::maxPlayer;
 const eng::Color kGainColour = eng::Color::white();
 const eng::Color kLossColour = eng::Color::red();
 
-bool isZombie(const Character& c) { return c.type >= static_cast<int>(CharacterType::zombie); }
-
 // The "+12eval" / "-12eval" text of a change, over the character it concerns.
 void showEvalChange(Character* over, float change) {
   if (!over || change == 0) return;
@@ -38,7 +36,7 @@ bool changeOpinion(const Character& caller, int no2, int no3, float v) {
   if (no2 < 0 || no3 < 0 || no2 == no3 || no2 >= callerRow || no3 >= callerRow) return false;
   Character* rater = Main::rosterCharacter(no2);
   Character* rated = Main::rosterCharacter(no3);
-  if (!rater || !rated || isZombie(*rater) || isZombie(*rated) || rater->isDead || rated->isDead) return false;
+  if (!rater || !rated || !isHumanKind(rater->type) || !isHumanKind(rated->type) || rater->isDead || rated->isDead) return false;
   if (no3 >= static_cast<int>(rater->reputation.size())) return false;
   float& opinion = rater->reputation[static_cast<std::size_t>(no3)];
   opinion = std::clamp(opinion + v, kLowestOpinion, kHighestOpinion);
@@ -46,7 +44,7 @@ bool changeOpinion(const Character& caller, int no2, int no3, float v) {
 }
 
 bool countsInSummary(const Character& c) {
-  return !isZombie(c) && c.type != static_cast<int>(CharacterType::guard) && !c.isDead && !c.isExit &&
+  return isHumanKind(c.type) && c.type != static_cast<int>(CharacterType::guard) && !c.isDead && !c.isExit &&
          static_cast<int>(c.reputation.size()) >= kRowLength;
 }
 

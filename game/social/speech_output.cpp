@@ -155,7 +155,7 @@ void Character::BaloonUpdate() {
 
 eng::Routine Character::EmotionMarkMoving(std::string name, int no2) {
   (void)no2;  // who caused the reaction does not change the mark
-  if (type >= static_cast<int>(CharacterType::zombie)) co_return;
+  if (!isHumanKind(type)) co_return;
   const eng::Ref<eng::Renderer> smile = componentAt<eng::Renderer>(SmileImage);
   const eng::Ref<eng::Renderer> tear = componentAt<eng::Renderer>(NamidaImage);
   const eng::Ref<eng::Renderer> warn = componentAt<eng::Renderer>(WarnImage);
