@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/stop_rule.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -126,6 +127,8 @@ void Engine::runSeconds(double seconds) {
   const double end = time_.unscaledTime + seconds - 1e-9;
   while (time_.unscaledTime < end && !quitRequested_) frame();
 }
+
+bool Engine::quitRequested() const { return quitRequested_ || stopSignal() != 0; }
 
 void Engine::shutdown() {
   if (shutDown_) return;

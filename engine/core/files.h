@@ -12,6 +12,7 @@
 // each reports only what it really wrote. Paths are plain filesystem paths;
 // resource names are relative to the assets folder and may not climb out of it
 // ("..", absolute names and NUL bytes are refused with a log line).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,9 +41,11 @@ std::optional<Bytes> readFileBytes(const std::filesystem::path& path, std::size_
                                    ReadFailure* failure = nullptr);
 std::optional<std::string> readFileText(const std::filesystem::path& path);
 
-// Returns false on any failure, with the reason in `*error` when given and
-// logged otherwise; the previous file is then untouched and no temporary file
-// is left behind.
+// Creates the target's folder when it is missing. Returns false on any
+// failure, with the reason in `*error` when given and logged otherwise; the
+// previous file is then untouched and no temporary file is left behind. The
+// reason names the real cause (a folder that cannot be created is named with
+// why, such as "Permission denied", not as missing).
 bool writeFileAtomic(const std::filesystem::path& path, const Bytes& bytes, std::string* error = nullptr);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
@@ -55,10 +58,23 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, s
 // regular file is never copied.
 std::optional<std::filesystem::path> keepCorruptCopy(const std::filesystem::path& path);
 
+// Removes what writeFileAtomic leaves beside `path` when its process is
+// killed between writing the temporary file and the rename: each
+// "<path>.tmp-<pid>-<n>" regular file whose process no longer runs, with one
+// log line each. Files of a process still running (this one, another copy of
+// the game saving now) are left alone; so is every other name. Call it before
+// the file is first read. Returns how many were removed.
+int removeInterruptedWrites(const std::filesystem::path& path);
+
 // Test hook: makes every write of this layer (atomic writes and kept copies)
 // fail as on a full disk (ENOSPC) once `bytes` more bytes have been written
 // from now on; nothing stops it but a call with std::nullopt.
 void failWritesAfter(std::optional<std::size_t> bytes);
+// Test hook: every write of this layer waits `pause` before it starts, as on
+// a slow disk, until a call with zero. CAMPUS_TEST_SLOW_WRITES_MS in the
+// environment sets it for a whole process (tests of the executable's final
+// save).
+void slowWritesBy(std::chrono::milliseconds pause);
 
 // The per-app data folder: the --data-dir override, else $XDG_DATA_HOME/campus,
 // else ~/.local/share/campus. Created on first use.
