@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
@@ -150,6 +151,8 @@ struct MaskCase {
   const char* expected;  // the object hit
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
 class RayMaskTest : public PhysicsTest, public testing::WithParamInterface<MaskCase> {};
 
 TEST_P(RayMaskTest, MaskAndTriggerRuleDecideWhatTheRaySees) {
@@ -179,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                              TriggerInteraction::Collide, "Floor"},
                     MaskCase{"layerOutsideMask", 8, false, 1u, TriggerInteraction::Collide, "Floor"},
                     MaskCase{"layerInMask", 8, false, (1u << 8) | 1u, TriggerInteraction::Collide, "Blocker"}),
-    [](const testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
+    test_names::byPrinter);
 
 struct ShapeRayCase {
   const char* name;
@@ -187,6 +190,8 @@ struct ShapeRayCase {
   Vector3 direction;
   float distance;  // < 0: no hit
 };
+
+void PrintTo(const ShapeRayCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRayTest : public PhysicsTest, public testing::WithParamInterface<ShapeRayCase> {};
 
@@ -220,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeRayCase{"sphereMissedBeside", {0.6f, 13, 0}, {0, -1, 0}, -1},
                     ShapeRayCase{"turnedBoxLongSide", {10, 0, -5}, {0, 0, 1}, 4},
                     ShapeRayCase{"turnedBoxShortSide", {5, 0, 0}, {1, 0, 0}, 4.5f}),
-    [](const testing::TestParamInfo<ShapeRayCase>& info) { return info.param.name; });
+    test_names::byPrinter);
 
 TEST_F(PhysicsTest, LinecastIsClearWhenNothingLiesBetweenThePoints) {
   buildLevel();

@@ -6,11 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
+#include "case_names.h"
 #include "game/campus_process.h"
 #include "game/game_fixture.h"
 #include "game/services/env_data.h"
@@ -108,11 +109,25 @@ std::vector<std::string> namesWith(const fs::path& folder, const std::string& pa
   return found;
 }
 
-class StopBySignal : public testing::TestWithParam<std::tuple<std::size_t, int>> {};
+struct StopCase {
+  std::size_t mode;  // in modes()
+  int signal;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << modes()[c.mode].name << " " << signalName(c.signal); }
+
+std::vector<StopCase> everyModeAndSignal() {
+  std::vector<StopCase> cases;
+  for (std::size_t mode = 0; mode < modes().size(); ++mode)
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({mode, signal});
+  return cases;
+}
+
+class StopBySignal : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopBySignal, EndsAtTheEndOfAFrameWithTheFinalSaveAndStatusZero) {
-  const Mode& mode = modes()[std::get<0>(GetParam())];
-  const int signal = std::get<1>(GetParam());
+  const Mode& mode = modes()[GetParam().mode];
+  const int signal = GetParam().signal;
   const fs::path data = game_test::freshDataFolder();
   CampusProcess game(mode.environment, withData(mode.arguments, data, {"--seed", "3", "--click", kNewGame}),
                      data / "campus.log");
@@ -153,13 +168,7 @@ TEST_P(StopBySignal, EndsAtTheEndOfAFrameWithTheFinalSaveAndStatusZero) {
   EXPECT_EQ(countOf(output, "window: OpenGL"), std::string(mode.name) == "OffscreenWindow" ? 1 : 0) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(CampusStop, StopBySignal,
-                         testing::Combine(testing::Values(std::size_t{0}, std::size_t{1}, std::size_t{2}),
-                                          testing::Values(SIGINT, SIGTERM, SIGHUP)),
-                         [](const testing::TestParamInfo<std::tuple<std::size_t, int>>& info) {
-                           return std::string(modes()[std::get<0>(info.param)].name) + "_" +
-                                  signalName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(CampusStop, StopBySignal, testing::ValuesIn(everyModeAndSignal()), test_names::byPrinter);
 
 const std::vector<EnvironmentChange> kHeadlessEnvironment = {{"SDL_VIDEODRIVER", "offscreen"},
                                                              {"SDL_AUDIODRIVER", "dummy"}};
