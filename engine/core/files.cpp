@@ -81,8 +81,8 @@ std::optional<std::size_t>& writeBudget() {
   return budget;
 }
 
-std::chrono::milliseconds& writePause() {
-  static std::chrono::milliseconds pause = [] {
+std::chrono::milliseconds writePause() {
+  static const std::chrono::milliseconds pause = [] {
     const char* text = std::getenv("CAMPUS_TEST_SLOW_WRITES_MS");
     return std::chrono::milliseconds(text ? std::max(0L, std::strtol(text, nullptr, 10)) : 0L);
   }();
@@ -190,8 +190,6 @@ std::optional<std::string> readFileText(const fs::path& path) {
 
 void failWritesAfter(std::optional<std::size_t> bytes) { writeBudget() = bytes; }
 
-void slowWritesBy(std::chrono::milliseconds pause) { writePause() = pause; }
-
 bool writeFileAtomic(const fs::path& path, const Bytes& bytes, std::string* error) {
   std::string reason;
   auto report = [&] {
@@ -283,10 +281,10 @@ int removeInterruptedWrites(const fs::path& path) {
   const std::string prefix = path.filename().string() + ".tmp-";
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
-  fs::directory_iterator entries(folder, ec);
-  if (ec) return 0;  // no folder yet: nothing was ever written there
+  fs::directory_iterator entries(folder, ec);  // none when there is no folder yet
   int removed = 0;
-  for (const fs::directory_entry& entry : entries) {
+  for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+    const fs::directory_entry& entry = *entries;
     const std::string name = entry.path().filename().string();
     if (!name.starts_with(prefix)) continue;
     // "<pid>-<n>" and nothing else after the prefix.

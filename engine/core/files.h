@@ -12,7 +12,6 @@
 // each reports only what it really wrote. Paths are plain filesystem paths;
 // resource names are relative to the assets folder and may not climb out of it
 // ("..", absolute names and NUL bytes are refused with a log line).
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -70,11 +69,10 @@ int removeInterruptedWrites(const std::filesystem::path& path);
 // fail as on a full disk (ENOSPC) once `bytes` more bytes have been written
 // from now on; nothing stops it but a call with std::nullopt.
 void failWritesAfter(std::optional<std::size_t> bytes);
-// Test hook: every write of this layer waits `pause` before it starts, as on
-// a slow disk, until a call with zero. CAMPUS_TEST_SLOW_WRITES_MS in the
-// environment sets it for a whole process (tests of the executable's final
-// save).
-void slowWritesBy(std::chrono::milliseconds pause);
+// Test hook of the executable: with CAMPUS_TEST_SLOW_WRITES_MS=N in the
+// environment, each piece this layer writes waits N milliseconds first (its
+// temporary file is open by then), as on a very slow disk, so that a test can
+// catch the process in the middle of a save.
 
 // The per-app data folder: the --data-dir override, else $XDG_DATA_HOME/campus,
 // else ~/.local/share/campus. Created on first use.
