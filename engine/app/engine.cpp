@@ -120,12 +120,12 @@ void Engine::frame(float wallSeconds) {
 }
 
 void Engine::runFrames(std::int64_t count) {
-  for (std::int64_t i = 0; i < count && !quitRequested_; ++i) frame();
+  for (std::int64_t i = 0; i < count && !quitRequested(); ++i) frame();
 }
 
 void Engine::runSeconds(double seconds) {
   const double end = time_.unscaledTime + seconds - 1e-9;
-  while (time_.unscaledTime < end && !quitRequested_) frame();
+  while (time_.unscaledTime < end && !quitRequested()) frame();
 }
 
 bool Engine::quitRequested() const { return quitRequested_ || stopSignal() != 0; }
