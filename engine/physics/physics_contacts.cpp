@@ -104,6 +104,48 @@ Event makeEvent(Phase phase, bool collision, const ContactPair& p) {
   return e;
 }
 
+std::uint8_t hookOf(const Event& e) {
+  switch (e.phase) {
+    case Phase::Enter: return e.collision ? Behaviour::kCollisionEnterHook : Behaviour::kTriggerEnterHook;
+    case Phase::Stay: return e.collision ? Behaviour::kCollisionStayHook : Behaviour::kTriggerStayHook;
+    case Phase::Exit: return e.collision ? Behaviour::kCollisionExitHook : Behaviour::kTriggerExitHook;
+  }
+  return 0;
+}
+
+PhysicsWorld::ContactKind kindOf(const Event& e) {
+  using K = PhysicsWorld::ContactKind;
+  switch (e.phase) {
+    case Phase::Enter: return e.collision ? K::CollisionEnter : K::TriggerEnter;
+    case Phase::Stay: return e.collision ? K::CollisionStay : K::TriggerStay;
+    case Phase::Exit: return e.collision ? K::CollisionExit : K::TriggerExit;
+  }
+  return K::TriggerEnter;
+}
+
+// Whether a receiver of `object` hears `hook` now.
+bool objectHears(const SceneObject* object, std::uint8_t hook) {
+  if (!object || !receivesContacts(*object)) return false;
+  for (const auto& c : object->components()) {
+    const Behaviour* b = c->asBehaviour();
+    if (b && b->created() && !b->destroyPending() && (b->contactHooks() & hook)) return true;
+  }
+  return false;
+}
+
+// Whether a receiver on a side (the collider's object, or its body's) hears `hook`.
+bool sideHears(const Collider* self, const SceneObject* bodyObject, std::uint8_t hook) {
+  return self && (objectHears(&self->gameObject(), hook) || objectHears(bodyObject, hook));
+}
+
+void watch(const PhysicsWorld::ContactWatch& w, const Event& e, std::uint64_t step, bool aSide, bool bSide) {
+  if (!w) return;
+  const std::uint8_t hook = hookOf(e);
+  const bool heard = (aSide && sideHears(e.a.get(), e.aBody.get(), hook)) ||
+                     (bSide && sideHears(e.b.get(), e.bBody.get(), hook));
+  if (heard && e.a && e.b) w(PhysicsWorld::ContactNote{kindOf(e), e.a.get(), e.b.get(), step});
+}
+
 // Tells `self`'s side (its object and its body's object) about `other`.
 void tellSide(const Event& e, Collider& self, SceneObject* selfBodyObject, Collider& other, bool selfIsA) {
   Ref<Collider> otherRef(&other);
@@ -252,7 +294,10 @@ void PhysicsWorld::Impl::deliverContacts() {
   };
   collect(triggerPairs, false);
   collect(collisionPairs, true);
-  for (const Event& e : events) tell(e);
+  for (const Event& e : events) {
+    watch(contactWatch, e, stepCount, true, true);
+    tell(e);
+  }
   events.clear();
   spare = std::move(events);
 }
@@ -276,6 +321,7 @@ void PhysicsWorld::Impl::forgetPairsOf(Collider& c) {
     const bool cIsA = e.a.get() == &c;
     Collider* other = cIsA ? e.b.get() : e.a.get();
     if (!other) continue;
+    watch(contactWatch, e, stepCount, !cIsA, cIsA);
     tellSide(e, *other, (cIsA ? e.bBody : e.aBody).get(), c, !cIsA);
   }
 }

@@ -266,6 +266,7 @@ struct PhysicsWorld::Impl {
   std::map<physics_detail::PairKey, physics_detail::ContactPair> collisionPairs;
   std::uint64_t stepCount = 0;
   bool unloading = false;
+  PhysicsWorld::ContactWatch contactWatch;
 };
 
 namespace physics_detail {

@@ -392,6 +392,10 @@ bool PhysicsWorld::ignoresLayerCollision(int a, int b) const { return !impl_->la
 
 std::uint32_t PhysicsWorld::layerCollisionMask(int layer) const { return impl_->layerMasks[layer & 31]; }
 
+void PhysicsWorld::setContactWatch(ContactWatch watch) { impl_->contactWatch = std::move(watch); }
+
+std::uint64_t PhysicsWorld::stepCount() const { return impl_->stepCount; }
+
 void PhysicsWorld::syncTransforms() {
   impl_->flush();
   impl_->syncPoses();
