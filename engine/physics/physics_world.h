@@ -42,7 +42,10 @@
 // step: trigger exits, enters, stays, then collision exits, enters, stays, each
 // in a fixed order so runs repeat. Nothing is delivered while a scene unloads.
 // A receiver hears only the hooks its type overrides (Behaviour::contactHooks):
-// a contact that no receiver on either side hears is not delivered at all.
+// a contact that no receiver on either side hears is not delivered at all,
+// and a pair that nobody on either side hears is not followed, so a
+// receiver that comes to a side while its pair touches hears an enter at the
+// next step, not a stay.
 //
 // Queries see colliders where the last physics step left them, plus every
 // collider added, removed, resized or switched since (those at their current
