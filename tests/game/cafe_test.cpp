@@ -281,7 +281,7 @@ TEST(Cafe, ThePlayerPaysAtOnceAndWrongItemsGoBack) {
     ASSERT_TRUE(cafe.runSamplingUntil([&] { return !picky->holdItem; }, 6, all));
     EXPECT_TRUE(cafe.balloons.said(picky->no, "I don't think\n I ordered this."));
     ASSERT_TRUE(item);
-    // Until held items can be thrown, the customer lets go of it instead.
+    // Thrown back: out of the hand, not lost.
     EXPECT_EQ(item->transform().parent(), nullptr) << "back in the world, not lost";
     ASSERT_TRUE(cafe.runSamplingUntil([&] { return balloonText(*picky) == orderLine; }, 6, all));
     EXPECT_EQ(picky->cafeState, 2);
