@@ -35,13 +35,6 @@ using game_test::GameRun;
 
 constexpr float kHp = 1000;
 
-int explosions(GameRun& run) {
-  int n = 0;
-  for (SceneObject* o : run.scene().allObjects())
-    if (o->name() == "Explosion" && !o->destroyPending()) ++n;
-  return n;
-}
-
 SceneObject* lying(GameRun& run, const char* what, const Vector3& at) {
   SceneObject* o = game::instantiateNamed(what, at + Vector3(0, 0.15f, 0), eng::Quaternion::identity());
   run.runFrames(1);
@@ -75,18 +68,23 @@ TEST(Explosives, AStudentTreadsOnTheMineThePlayerDropped) {
   stepTo(run, *s.player, onIt);
   stepTo(run, *s.player, onIt + Vector3(1.5f, 0, 0));
   EXPECT_TRUE(mineRef);
-  EXPECT_EQ(explosions(run), 0);
+  EXPECT_EQ(combat_scene::explosions(run), 0);
   EXPECT_FALSE(Main::isGameOver);
 
   // A student steps on it with the player 1.5 m away.
   s.player->nowMurder = true;
   stepTo(run, *student, mine->transform().position());
-  EXPECT_EQ(explosions(run), 1);
+  EXPECT_EQ(combat_scene::explosions(run), 1);
   EXPECT_EQ(student->hp, kHp - 150) << "no part factor";
   EXPECT_EQ(s.player->hp, kHp - 150);
   EXPECT_TRUE(Main::isGameOver) << "caught in it, even alive";
   EXPECT_FALSE(s.player->nowMurder);
   EXPECT_TRUE(game_test::isPlaying(dynamic_cast<eng::AudioSource*>(s.main->audioSource.get()), s.main->se20));
+  // Stepped on again before it is gone: it has gone off already.
+  const Vector3 onTheMine = mine->transform().position();
+  stepTo(run, *student, onTheMine + Vector3(2, 0, 0));
+  stepTo(run, *student, onTheMine);
+  EXPECT_EQ(combat_scene::explosions(run), 1);
   run.runSeconds(0.4);
   EXPECT_FALSE(mineRef) << "gone 0.3 s after";
 }
@@ -161,9 +159,9 @@ TEST(Explosives, TimeBombsGoOffOnlyWhenArmedOrStruck) {
   const eng::ObjectRef armedRef = armed, unarmedRef = unarmed;
   armed->getComponent<game::TimeBomb>()->trigger = true;
   run.runSeconds(5.9);
-  EXPECT_EQ(explosions(run), 0);
+  EXPECT_EQ(combat_scene::explosions(run), 0);
   run.runSeconds(0.2);
-  EXPECT_EQ(explosions(run), 1) << "6 s after arming";
+  EXPECT_EQ(combat_scene::explosions(run), 1) << "6 s after arming";
   run.runSeconds(2);
   EXPECT_FALSE(armedRef);
   ASSERT_TRUE(unarmedRef) << "never armed, never off";
@@ -172,7 +170,7 @@ TEST(Explosives, TimeBombsGoOffOnlyWhenArmedOrStruck) {
   auto* bomb = unarmed->getComponent<game::TimeBomb>();
   bomb->Explore();
   bomb->Explore();
-  EXPECT_EQ(explosions(run), 2);
+  EXPECT_EQ(combat_scene::explosions(run), 2);
 }
 
 TEST(Explosives, ARocketPassesBombsAndReachesCars) {
@@ -202,11 +200,11 @@ TEST(Explosives, ARocketPassesBombsAndReachesCars) {
   rocket->fw = Vector3(1, 0, 0);
   rocket->owner = 2;
   const eng::ObjectRef rocketRef = rocketObject;
-  ASSERT_TRUE(run.runUntil([&] { return explosions(run) > 0; }, 1));
+  ASSERT_TRUE(run.runUntil([&] { return combat_scene::explosions(run) > 0; }, 1));
   EXPECT_TRUE(rocketRef) << "it flies on past the bomb";
   EXPECT_EQ(target->hp, kHp) << "the bomb's 2 m do not reach 5 m away";
   ASSERT_TRUE(run.runUntil([&] { return !rocketRef; }, 1));
-  EXPECT_EQ(explosions(run), 2);
+  EXPECT_EQ(combat_scene::explosions(run), 2);
   EXPECT_EQ(target->hp, kHp - 110);
   EXPECT_EQ(nearCar->getComponent<game::Car>()->hp, 20 - 30);
   EXPECT_EQ(farCar->getComponent<game::Car>()->hp, 20);

@@ -21,14 +21,6 @@ namespace {
 using game::Character;
 using game_test::GameRun;
 
-// Fireworks shells in the sky (each stays 15 s).
-int shells(GameRun& run) {
-  int n = 0;
-  for (eng::SceneObject* o : run.scene().allObjects())
-    if (o->name().rfind("Eff_FireWorks_", 0) == 0) ++n;
-  return n;
-}
-
 TEST(ItemThrow, AnEmptyHandThrowsNothing) {
   GameRun run;
   combat_scene::start(run);
@@ -87,12 +79,12 @@ TEST(ItemThrow, AThrownFireworkIsLitAsTheThrowStarts) {
   c->startRoutine(c->ItemDrop(true));
   ASSERT_TRUE(run.runUntil([&] { return !c->holdItem; }, 1));
   EXPECT_NEAR(fuse->timer, 4.6f, 0.05f) << "it leaves the hand with its fuse burning";
-  EXPECT_EQ(shells(run), 0);
-  ASSERT_TRUE(run.runUntil([&] { return shells(run) > 0; }, 6));
+  EXPECT_EQ(combat_scene::fireworksShells(run), 0);
+  ASSERT_TRUE(run.runUntil([&] { return combat_scene::fireworksShells(run) > 0; }, 6));
   EXPECT_NEAR(run.engine().time().time - start, 5, 2.0 / 60);
   // One show of a type-1 firework: two shells; the item stays.
   run.runSeconds(6);
-  EXPECT_EQ(shells(run), 2);
+  EXPECT_EQ(combat_scene::fireworksShells(run), 2);
   EXPECT_TRUE(fireworks->activeInHierarchy());
 }
 

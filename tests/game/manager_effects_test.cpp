@@ -29,13 +29,6 @@ using game::Character;
 using game::Main;
 using game_test::GameRun;
 
-int shells(GameRun& run) {
-  int n = 0;
-  for (SceneObject* o : run.scene().allObjects())
-    if (o->name().rfind("Eff_FireWorks_", 0) == 0 && !o->destroyPending()) ++n;
-  return n;
-}
-
 TEST(ManagerEffects, AFireworksShowAndItsOnlookers) {
   GameRun run;
   combat_scene::Scene s = combat_scene::start(run);
@@ -68,14 +61,14 @@ TEST(ManagerEffects, AFireworksShowAndItsOnlookers) {
   for (std::size_t i = 0; i < rows.size(); ++i) people[i]->wait = rows[i].waitingBefore;
 
   s.main->startRoutine(s.main->doFireWorks(1, pos));
-  EXPECT_EQ(shells(run), 1);
+  EXPECT_EQ(combat_scene::fireworksShells(run), 1);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].what);
     EXPECT_EQ(combat_scene::balloon(*people[i]) == "Tamaya!", rows[i].cheers);
     EXPECT_EQ(people[i]->wait, rows[i].cheers || rows[i].waitingBefore);
   }
   EXPECT_NE(combat_scene::balloon(*s.player), "Tamaya!");
-  ASSERT_TRUE(run.runUntil([&] { return shells(run) == 2; }, 3.1));
+  ASSERT_TRUE(run.runUntil([&] { return combat_scene::fireworksShells(run) == 2; }, 3.1));
   const double lastShell = run.engine().time().time;
   ASSERT_TRUE(run.runUntil([&] { return !people[0]->wait; }, 8.2));
   const double released = run.engine().time().time - lastShell;
@@ -83,7 +76,7 @@ TEST(ManagerEffects, AFireworksShowAndItsOnlookers) {
   EXPECT_LE(released, 3 + 5.0 + 1.0 / 60);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(people[i]->wait, rows[i].waitingAfter) << rows[i].what;
   run.runSeconds(2);
-  EXPECT_EQ(shells(run), 2) << "two shells for a show of type 1";
+  EXPECT_EQ(combat_scene::fireworksShells(run), 2) << "two shells for a show of type 1";
 }
 
 TEST(ManagerEffects, GlassShardsSpreadByTheWindowAndStopWithTheirStriker) {
