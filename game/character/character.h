@@ -165,6 +165,9 @@ class Character : public eng::Behaviour {
   // The player's HUD, balloon, rig, locker and vehicles.
   void wirePlayer();
   void newGoal();
+  // Takes `ob` out of physics into the hand by the hand attach table
+  // (game/body/hand_attach_table.h); the caller records it as holdItem
+  // (the tray alone is recorded here).
   void itemEquipRightHand(eng::SceneObject* ob);
   void itemEquipTorso(eng::SceneObject* ob);
   void playerRightHandSetJoint();
