@@ -89,8 +89,8 @@ eng::Routine Character::stateMensToilet() {
       wait = false;
     }
 
-    if (entrance && eng::Vector3::distance(transform().position(), entrance->transform().position()) >
-                        kAtEntranceMetres) {
+    if (entrance &&
+        eng::Vector3::distance(transform().position(), entrance->transform().position()) > kAtEntranceMetres) {
       goal = {};
       goalNo = -1;
       goalPos = entrance->transform().position();
@@ -106,8 +106,7 @@ eng::Routine Character::stateMensToilet() {
     }
 
     bool used = false;
-    for (std::size_t i = 0; !used && pools && i < pools->mensToilets.size() && i < pools->mensToiletsOwn.size();
-         ++i) {
+    for (std::size_t i = 0; !used && pools && i < pools->mensToilets.size() && i < pools->mensToiletsOwn.size(); ++i) {
       const eng::ObjectRef place = pools->mensToilets[i];
       const std::string name = place ? place->name() : std::string();
       const bool stall = name == "wct";

@@ -3,6 +3,8 @@
 // garden, karate members practise throws, punches and kicks in the dojo, and
 // game-club members take a free computer seat to type for a while or wander
 // about the room. Each goes on until the member's activity changes.
+#include "game/activities/indoor_clubs.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,7 +13,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/activities/game_wait.h"
-#include "game/activities/indoor_clubs.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"

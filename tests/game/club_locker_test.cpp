@@ -97,7 +97,8 @@ TEST(ClubLocker, EachActivityPutsOnItsCostumeBySex) {
           Character* c = students[k];
           // Held once at the locker: the next activity then waits, and the
           // last change's line is not replaced by its first in the same frame.
-          const bool atLocker = rows[k].lockerGone || (c->isGoal && flatDistance(c->transform().position(), front[k]) < 0.6f);
+          const bool atLocker =
+              rows[k].lockerGone || (c->isGoal && flatDistance(c->transform().position(), front[k]) < 0.6f);
           if (!done[k] && atLocker) c->freeze = true;
           if (!done[k] && c->state == of(rows[k].next)) {
             c->freeze = false;

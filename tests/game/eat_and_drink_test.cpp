@@ -144,8 +144,8 @@ TEST(EatAndDrink, TheZombieHeadTurnsTheLivingAndThePumpkinEndsThePlayersGame) {
   ErrandScene scene(run);
   Character* living = scene.person(10, spot(0));
   // Beyond sight: onlookers of a zombie would run off.
-  Character* zombie = scene.person(11, spot(1) + eng::Vector3(0, 0, 20),
-                                   static_cast<int>(game::CharacterType::zombieHuman));
+  Character* zombie =
+      scene.person(11, spot(1) + eng::Vector3(0, 0, 20), static_cast<int>(game::CharacterType::zombieHuman));
   Character* player = scene.person(2, spot(3) + eng::Vector3(0, 0, -20));
   ASSERT_TRUE(living && zombie && player);
   zombie->freeze = true;

@@ -50,8 +50,8 @@ struct ErrandScene {
 
   // A guard in the guards' own body (its start-up sends it on patrol).
   game::Character* guard(int no, const eng::Vector3& at) {
-    game::Character* c = run.placeCharacter(no, "Tavinel/sakura", at, "",
-                                            static_cast<int>(game::CharacterType::guard), 1, 0);
+    game::Character* c =
+        run.placeCharacter(no, "Tavinel/sakura", at, "", static_cast<int>(game::CharacterType::guard), 1, 0);
     if (!c) return nullptr;
     if (!c->playerHipmaster) c->setupNPC(no, true);
     c->transform().setPositionAndRotation(at, eng::Quaternion::identity());

@@ -48,9 +48,9 @@ TEST(IndoorClubs, EachTurnByItsRoll) {
     int roll;
     const char* trigger;  // nullptr: a walk
   };
-  for (Move m : {Move{0, "Nage"}, Move{1000, "Nage"}, Move{1001, "Punch"}, Move{2500, "Punch"}, Move{2501, "Kick2"},
-                 Move{4000, "Kick2"}, Move{4001, "Kick"}, Move{5500, "Kick"}, Move{5501, nullptr},
-                 Move{9999, nullptr}}) {
+  for (Move m :
+       {Move{0, "Nage"}, Move{1000, "Nage"}, Move{1001, "Punch"}, Move{2500, "Punch"}, Move{2501, "Kick2"},
+        Move{4000, "Kick2"}, Move{4001, "Kick"}, Move{5500, "Kick"}, Move{5501, nullptr}, Move{9999, nullptr}}) {
     const char* move = game::karateMoveFor(m.roll);
     if (m.trigger)
       EXPECT_TRUE(move && std::strcmp(move, m.trigger) == 0) << m.roll;
@@ -108,8 +108,10 @@ TEST(IndoorClubs, MembersGoToTheirSpotAndStayAboutIt) {
           if (karate->isAnime(move) && (moves.empty() || moves.back() != move)) moves.push_back(move);
         for (std::size_t k = 0; k < members.size(); ++k) {
           const float d = flatDistance(members[k]->transform().position(), rows[k].spot);
-          if (!arrived[k]) arrived[k] = d < 2;
-          else if (d > farthest[k]) farthest[k] = d;
+          if (!arrived[k])
+            arrived[k] = d < 2;
+          else if (d > farthest[k])
+            farthest[k] = d;
         }
         return false;
       },
@@ -153,7 +155,9 @@ TEST(IndoorClubs, AGameClubMemberKeepsItsSeatUntilItStandsUpAndTheEighthOnlyWand
   EXPECT_EQ(school_class::balloonText(*seated), "I'll go to\n the game club");
   const eng::Vector3 chair = Main::freeSeat[10]->transform().position();
   ASSERT_TRUE(scene.runUntil(
-      [&] { return animBool(*seated, "typing") && eng::Vector3::distance(seated->transform().position(), chair) < 0.01f; },
+      [&] {
+        return animBool(*seated, "typing") && eng::Vector3::distance(seated->transform().position(), chair) < 0.01f;
+      },
       60));
   EXPECT_EQ(Main::FreeSeats[10], seated->no);
   EXPECT_TRUE(scene.balloons.said(seated->no, "I'm fun."));

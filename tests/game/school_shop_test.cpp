@@ -199,8 +199,7 @@ TEST(SchoolShop, AFoodInHandIsEatenInsteadOfShopping) {
     ErrandScene::start(c, rows[k].errand, c->shop.get());
     eaters.push_back(c);
   }
-  ASSERT_TRUE(scene.runUntil(
-      [&] { return scene.took(10, rows[0].next) && scene.took(11, rows[1].next); }, 6));
+  ASSERT_TRUE(scene.runUntil([&] { return scene.took(10, rows[0].next) && scene.took(11, rows[1].next); }, 6));
   for (Character* c : eaters) {
     SCOPED_TRACE(c->no);
     EXPECT_EQ(c->money, 500);
