@@ -60,12 +60,9 @@ eng::Routine Character::stateEat() {
   itemDelete();
   closeItemWindow(*this);
   enjoyMeal(*this);
-  if (name == "ZomOyaji_head")
-    sayLine(*this, "not delicious", "味道不好");
-  else
-    sayLine(*this, "delicious", "美味");
+  sayHowItTasted(*this, name);
 
-  if (name == "ZomOyaji_head" && !isDead && isHumanKind(type)) {
+  if (turnsIntoZombie(*this, name)) {
     co_await eng::seconds(4);
     eng::Routine turning = turnAfterZombieMeal(this);
     co_await turning;

@@ -19,12 +19,9 @@ eng::Routine Character::eatFood() {
   fireAnimTrigger(*this, "Eat2");
   EatOrDrinkSound();
   takeMeal(*this);
-  if (name == "ZomOyaji_head")
-    sayLine(*this, "not delicious", "味道不好");
-  else
-    sayLine(*this, "delicious", "美味");
+  sayHowItTasted(*this, name);
 
-  if (name == "ZomOyaji_head" && !isDead && isHumanKind(type)) {
+  if (turnsIntoZombie(*this, name)) {
     co_await eng::seconds(4);
     finishFood(*this, food);
     eng::Routine turning = turnAfterZombieMeal(this);

@@ -32,6 +32,17 @@ void finishFood(Character& c, const eng::ObjectRef& food) {
     c.gameObject().scene().destroy(food.get());
 }
 
+void sayHowItTasted(Character& c, const std::string& food) {
+  if (food == "ZomOyaji_head")
+    sayLine(c, "not delicious", "味道不好");
+  else
+    sayLine(c, "delicious", "美味");
+}
+
+bool turnsIntoZombie(const Character& eater, const std::string& food) {
+  return food == "ZomOyaji_head" && !eater.isDead && isHumanKind(eater.type);
+}
+
 eng::Routine turnAfterZombieMeal(Character* c) {
   setAnimBool(*c, "APPREHENDED", true);
   co_await eng::seconds(5);

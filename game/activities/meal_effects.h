@@ -1,5 +1,7 @@
 #pragma once
 // What a meal does to the eater, wherever it is eaten.
+#include <string>
+
 #include "engine/routine/routine.h"
 #include "engine/scene/handle.h"
 
@@ -19,6 +21,13 @@ void takeMeal(Character& c);
 // The eaten food is gone: used up from the hand (Character::itemDelete)
 // while the hand still holds it, destroyed where it lies otherwise.
 void finishFood(Character& c, const eng::ObjectRef& food);
+
+// "not delicious" for the zombie head, "delicious" for any other food.
+void sayHowItTasted(Character& c, const std::string& food);
+
+// Whether eating `food` turns the eater into a zombie: the zombie head, eaten
+// by a living human.
+bool turnsIntoZombie(const Character& eater, const std::string& food);
 
 // The zombie head's end for a living eater: held in the "APPREHENDED" pose
 // for 5 s (fixed), its culprit forgotten, then a zombie.

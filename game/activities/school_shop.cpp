@@ -57,8 +57,8 @@ eng::Routine sayGraceAndEat(Character* c) {
   co_await meal;
 }
 
-// The food already in hand eaten instead of shopping; false when the eater
-// died of it.
+// The food already in hand eaten instead of shopping; `*survived` false
+// when the eater died of it.
 eng::Routine eatWhatIsHeld(Character* c, bool* survived) {
   eng::Routine meal = c->eatFood();
   co_await meal;
@@ -66,8 +66,45 @@ eng::Routine eatWhatIsHeld(Character* c, bool* survived) {
   if (*survived) sayThanksForTheMeal(*c);
 }
 
-void faceGoal(Character& c) {
-  if (c.goal) c.transform().setRotation(c.goal->transform().rotation());
+// The refusals at an errand's start, too little money and no hunger: each
+// says so and hands over to `next`, returning true.
+bool refusedForMoney(Character& c, st next) {
+  if (c.money >= kPrice) return false;
+  sayLine(c, "no enough money.", "没有钱");
+  handOver(c, next);
+  return true;
+}
+bool refusedAsFull(Character& c, st next) {
+  if (c.hungry >= kNotHungry) return false;
+  sayLine(c, "I'm not hungry.", "肚子不饿");
+  handOver(c, next);
+  return true;
+}
+
+// Up from a seat and along the walk the dispatcher planned to the counter,
+// with the line said on setting off; a failed path keeps the customer
+// waiting. Full before arriving, it hands over to `next` instead
+// (`*arrived` false). On arrival it faces the counter's way and steps out of
+// the others' way.
+eng::Routine hurryToTheCounter(Character* c, st next, const char* english, const char* chinese, bool* arrived) {
+  *arrived = false;
+  c->emotion += kShopJoy;
+  setSeatedPoses(*c, false);
+  eng::Routine standUp = waitWhileAnime(c, "SitDown");
+  co_await standUp;
+  c->isGoal = false;
+  c->isGoal2 = false;
+  sayLine(*c, english, chinese);
+  while (!c->isGoal) {
+    if (c->hungry < kNotHungry) {
+      handOver(*c, next);
+      co_return;
+    }
+    co_await eng::nextFrame();
+  }
+  if (c->goal) c->transform().setRotation(c->goal->transform().rotation());
+  c->personalSpace();
+  *arrived = true;
 }
 
 // The home sofa of roster numbers 0-3 (Main::points 7, 12, 2, 15).
@@ -120,16 +157,7 @@ eng::Routine Character::stateGotoShop() {
     if (survived) handOver(*this, st::freetime);
     co_return;
   }
-  if (money < kPrice) {
-    sayLine(*this, "no enough money.", "没有钱");
-    handOver(*this, st::freetime);
-    co_return;
-  }
-  if (hungry < kNotHungry) {
-    sayLine(*this, "I'm not hungry.", "肚子不饿");
-    handOver(*this, st::freetime);
-    co_return;
-  }
+  if (refusedForMoney(*this, st::freetime) || refusedAsFull(*this, st::freetime)) co_return;
   const float dawdle = eng::gameRandom().range(0.0f, 8.0f);
   co_await gameWaitPlusOne(dawdle);
   if (goesToCafeInstead(eng::gameRandom().range(0, 9999), money)) {
@@ -139,23 +167,10 @@ eng::Routine Character::stateGotoShop() {
     handOver(*this, st::freetime);
     co_return;
   }
-  emotion += kShopJoy;
-  setSeatedPoses(*this, false);
-  eng::Routine standUp = waitWhileAnime(this, "SitDown");
-  co_await standUp;
-  isGoal = false;
-  isGoal2 = false;
-  sayLine(*this, "I need to \nhurry to the store", "快去买");
-  // The walk planned by the dispatcher; a failed path keeps the customer waiting.
-  while (!isGoal) {
-    if (hungry < kNotHungry) {
-      handOver(*this, st::freetime);
-      co_return;
-    }
-    co_await eng::nextFrame();
-  }
-  faceGoal(*this);
-  personalSpace();
+  bool arrived = false;
+  eng::Routine toCounter = hurryToTheCounter(this, st::freetime, "I need to \nhurry to the store", "快去买", &arrived);
+  co_await toCounter;
+  if (!arrived) co_return;
 
   // The clerk must be alive and at the counter; it is waited for 120 s at most.
   const eng::Ref<Character> clerk = Main::rosterCharacter(Main::shopperNo);
@@ -227,32 +242,11 @@ eng::Routine Character::stateGotoShop2() {
     if (survived) handOver(*this, st::home);
     co_return;
   }
-  if (hungry < kNotHungry) {
-    sayLine(*this, "I'm not hungry.", "肚子不饿");
-    handOver(*this, st::home);
-    co_return;
-  }
-  if (money < kPrice) {
-    sayLine(*this, "no enough money.", "没有钱");
-    handOver(*this, st::home);
-    co_return;
-  }
-  emotion += kShopJoy;
-  setSeatedPoses(*this, false);
-  eng::Routine standUp = waitWhileAnime(this, "SitDown");
-  co_await standUp;
-  isGoal = false;
-  isGoal2 = false;
-  sayLine(*this, "Hurry to the store", "赶紧去商店");
-  while (!isGoal) {
-    if (hungry < kNotHungry) {
-      handOver(*this, st::home);
-      co_return;
-    }
-    co_await eng::nextFrame();
-  }
-  faceGoal(*this);
-  personalSpace();
+  if (refusedAsFull(*this, st::home) || refusedForMoney(*this, st::home)) co_return;
+  bool arrived = false;
+  eng::Routine toStore = hurryToTheCounter(this, st::home, "Hurry to the store", "赶紧去商店", &arrived);
+  co_await toStore;
+  if (!arrived) co_return;
   if (holdItem) ItemDrop();
   sayLine(*this, "I’ll take this.", "请给我这个");
   emotion += kShopJoy;
