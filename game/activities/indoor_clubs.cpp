@@ -45,47 +45,15 @@ struct IndoorClub {
   bool dropsBag;
 };
 
-const IndoorClub kCooking{st::toCookingClub,
-                          1.4f,
-                          1.6f,
-                          "I'll go to\n the cooking class",
-                          "我要去上烹饪课",
-                          "I'll go to\n the cooking club",
-                          "我要去参加烹饪俱乐部",
-                          9,
-                          "",
-                          true};
-const IndoorClub kGardening{st::toGardeningClub,
-                            2.0f,
-                            2.2f,
-                            "I'll go to\n the gardening class",
-                            "我要去上园艺课",
-                            "I'll go to\n the gardening club",
-                            "我要去园艺俱乐部",
-                            4,
-                            "",
-                            true};
-const IndoorClub kKarate{st::toKarateClub,
-                         1.4f,
-                         1.6f,
-                         "I'll go to\n the karate class",
-                         "我要去上空手道课",
-                         "I'll go to\n the karate club",
-                         "我要去空手道俱乐部",
-                         -1,
-                         "/WayPoint/karate",
-                         false};
+const IndoorClub kCooking{st::toCookingClub, 1.4f, 1.6f, "I'll go to\n the cooking class", "我要去上烹饪课",
+                          "I'll go to\n the cooking club", "我要去参加烹饪俱乐部", 9, "", true};
+const IndoorClub kGardening{st::toGardeningClub, 2.0f, 2.2f, "I'll go to\n the gardening class", "我要去上园艺课",
+                            "I'll go to\n the gardening club", "我要去园艺俱乐部", 4, "", true};
+const IndoorClub kKarate{st::toKarateClub, 1.4f, 1.6f, "I'll go to\n the karate class", "我要去上空手道课",
+                         "I'll go to\n the karate club", "我要去空手道俱乐部", -1, "/WayPoint/karate", false};
 // The game club's line is the same for its lessons.
-const IndoorClub kGameClub{st::toGameClub,
-                           1.4f,
-                           1.6f,
-                           "I'll go to\n the game club",
-                           "我要去游戏俱乐部",
-                           "I'll go to\n the game club",
-                           "我要去游戏俱乐部",
-                           -1,
-                           "/WayPoint/game",
-                           true};
+const IndoorClub kGameClub{st::toGameClub, 1.4f, 1.6f, "I'll go to\n the game club", "我要去游戏俱乐部",
+                           "I'll go to\n the game club", "我要去游戏俱乐部", -1, "/WayPoint/game", true};
 
 float realDraw(float lo, float hi) { return eng::gameRandom().range(lo, hi); }
 
