@@ -116,7 +116,7 @@ eng::Routine Character::stateGotoToilet() {
     goal = room;
     startWalk(this);
     while (!isGoal) co_await eng::nextFrame();
-    transform().setRotation(room->transform().rotation());
+    if (room) transform().setRotation(room->transform().rotation());
     const float aside = eng::gameRandom().range(-0.1f, 0.1f);
     transform().setPosition(transform().position() + transform().right() * aside);
     personalSpace();
