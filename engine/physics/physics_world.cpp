@@ -12,7 +12,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/contact_hook_stamp.h"
+#include "engine/scene/hook_stamps.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
