@@ -182,6 +182,12 @@ void Main::onStart() {
   }
   eng::logMessage("UnLock=" + std::to_string(unLockCount));
 
+  // The settings' picture and captions, while every panel still shows; the
+  // HUD buttons shown below are then bound whatever the chat setting hid.
+  setSnow(0);
+  setOutline();
+  setButton();
+
   for (const char* panel : {"SetupMenu", "Game", "Chat", "Ghost"}) SetActive(canvas.get(), panel, true);
   if (eng::SceneObject* b = scene.find("/Canvas/SetupMenu/Button20")) b->setActive(false);
 
@@ -249,9 +255,6 @@ void Main::onStart() {
   tram = findRequired("/Tram");
 
   for (const char* panel : kPanels) SetActive(canvas.get(), panel, true);
-  setButton();
-  setOutline();
-  setSnow(0);
   // The binding pass leaves only the top menu showing.
   bindCanvasButtons();
 
