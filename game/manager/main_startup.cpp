@@ -182,13 +182,12 @@ void Main::onStart() {
   }
   eng::logMessage("UnLock=" + std::to_string(unLockCount));
 
-  // The settings' picture and captions, while every panel still shows; the
-  // HUD buttons shown below are then bound whatever the chat setting hid.
+  for (const char* panel : {"SetupMenu", "Game", "Chat", "Ghost"}) SetActive(canvas.get(), panel, true);
+  // The settings' picture and captions, while their panels show; the HUD
+  // buttons shown below are then bound whatever the chat setting hid.
   setSnow(0);
   setOutline();
   setButton();
-
-  for (const char* panel : {"SetupMenu", "Game", "Chat", "Ghost"}) SetActive(canvas.get(), panel, true);
   if (eng::SceneObject* b = scene.find("/Canvas/SetupMenu/Button20")) b->setActive(false);
 
   if (iOS) {
