@@ -498,12 +498,12 @@ void GlRenderer::prepareBatches(bool translucent) {
   drawOrder_.clear();
   if (translucent) {
     for (auto& [gpu, instances] : translucent_)
-      if (!instances.empty()) drawOrder_.push_back({0.0f, gpu, &instances, false, 0});
+      if (!instances.empty()) drawOrder_.push_back({0.0f, gpu, &instances, false, 0, nullptr});
   } else {
     for (auto* batches : {&opaque_, &outlined_})
       for (auto& [gpu, instances] : *batches)
         if (!instances.empty())
-          drawOrder_.push_back({sortNearFirst(instances), gpu, &instances, batches == &outlined_, 0});
+          drawOrder_.push_back({sortNearFirst(instances), gpu, &instances, batches == &outlined_, 0, nullptr});
     // Solid batches nearest first, so that what lies behind them fails the
     // depth test before it is shaded; see-through ones keep their order.
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
@@ -514,18 +514,10 @@ void GlRenderer::prepareBatches(bool translucent) {
   for (Batch& batch : drawOrder_) {
     batch.first = static_cast<int>(uploadScratch_.size());
     uploadScratch_.insert(uploadScratch_.end(), batch.instances->begin(), batch.instances->end());
-    // Software GL pays for every instance of a draw as for a draw of its
-    // own: a small mesh's buffers grow (in doublings) to as many copies as
-    // it has instances, up to the vertex budget.
-    GpuMesh* gpu = batch.gpu;
-    const int most = std::max(1, kCopyVertexBudget / std::max<int>(1, gpu->vertexCount));
-    const int wanted = std::clamp(static_cast<int>(batch.instances->size()), 1, most);
-    if (wanted > gpu->copies)
-      if (const MeshHandle source = gpu->source.lock()) {
-        int copies = gpu->copies;
-        while (copies < wanted) copies *= 2;
-        fillCopies(*gpu, *source, std::min(copies, most));
-      }
+    const int count = static_cast<int>(batch.instances->size());
+    growCopies(*batch.gpu, count);
+    batch.shadowGpu = translucent ? nullptr : shadowDetailFor(*batch.gpu, *batch.instances);
+    if (batch.shadowGpu) growCopies(*batch.shadowGpu, count);
   }
   if (drawOrder_.empty()) return;
   const auto bytes = static_cast<GLsizeiptr>(uploadScratch_.size() * sizeof(Instance));
@@ -539,10 +531,51 @@ void GlRenderer::prepareBatches(bool translucent) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::issueBatches(const InstanceSlots& slots, bool outlinedOnly) {
+void GlRenderer::growCopies(GpuMesh& gpu, int instances) {
+  // Software GL pays for every instance of a draw as for a draw of its own:
+  // a small mesh's buffers grow (in doublings) to as many copies as it has
+  // instances, up to the vertex budget.
+  const int most = std::max(1, kCopyVertexBudget / std::max<int>(1, gpu.vertexCount));
+  const int wanted = std::clamp(instances, 1, most);
+  if (wanted <= gpu.copies) return;
+  if (const MeshHandle source = gpu.source.lock()) {
+    int copies = gpu.copies;
+    while (copies < wanted) copies *= 2;
+    fillCopies(gpu, *source, std::min(copies, most));
+  }
+}
+
+GlRenderer::GpuMesh* GlRenderer::shadowDetailFor(const GpuMesh& gpu, const std::vector<Instance>& instances) {
+  const MeshHandle source = gpu.source.lock();
+  if (!source) return nullptr;
+  for (const RoundShape& shape : roundShapes_) {
+    // The batch's own level: the full shape, or one of the coarser ones.
+    std::size_t level = shape.coarser.size();
+    if (shape.full != source) {
+      level = 0;
+      while (level < shape.coarser.size() && shape.coarser[level].mesh != source) ++level;
+      if (level == shape.coarser.size()) continue;
+    }
+    float around = 0, largest = 0;
+    for (const Instance& i : instances) {
+      const auto scale = [&](int c) { return Vector3(i.model[c * 4], i.model[c * 4 + 1], i.model[c * 4 + 2]).magnitude(); };
+      const float girth = std::max(scale(0), scale(2));
+      around = std::max(around, girth);
+      largest = std::max({largest, girth, scale(1)});
+    }
+    const float allowed = kMaxShadowFacetTexels * GlShadowMap::kTexelMetres;
+    for (std::size_t c = 0; c < level; ++c)  // coarsest first
+      if (std::max(around * shape.coarser[c].aroundError, largest * shape.coarser[c].profileError) <= allowed)
+        return gpuMesh(shape.coarser[c].mesh);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void GlRenderer::issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes) {
   for (const Batch& batch : drawOrder_) {
     if (outlinedOnly && !batch.outlined) continue;
-    const GpuMesh* gpu = batch.gpu;
+    const GpuMesh* gpu = shadowMeshes && batch.shadowGpu ? batch.shadowGpu : batch.gpu;
     const int count = static_cast<int>(batch.instances->size());
     const int copies = gpu->copies;
     glBindVertexArray(gpu->vao);
@@ -568,7 +601,7 @@ void GlRenderer::drawShadowMap() {
   if (!shadowMap_.begin(view_.position, forward, lighting_.directional[lighting_.shadowLight].direction)) return;
   glUseProgram(shadowProgram_);
   glUniformMatrix4fv(uniform(shadowProgram_, "uViewProjection"), 1, GL_FALSE, shadowMap_.worldToShadow().m.data());
-  issueBatches(shadowSlots_, false);
+  issueBatches(shadowSlots_, false, true);
   shadowMap_.end();
   bindPicture();
   shadowed_ = true;

@@ -142,6 +142,10 @@ class GlRenderer {
   // circles about the axis are judged by its x and z scale alone, so a long
   // thin one is drawn as coarse as its girth allows.
   static constexpr float kMaxFacetErrorPixels = 0.5f;
+  // The same for the shadow map, in its texels (a shadow's edge is a texel
+  // soft anyway): the shadows of round built-ins are drawn from their
+  // coarsest version within it.
+  static constexpr float kMaxShadowFacetTexels = 1.0f;
 
   GlRenderer();
   ~GlRenderer();
@@ -260,8 +264,14 @@ class GlRenderer {
   // Orders the solid (outlined ones included) or translucent batches, grows
   // their copies and uploads their instances.
   void prepareBatches(bool translucent);
-  // Draws the prepared batches (only the outlined ones) with the bound program.
-  void issueBatches(const InstanceSlots& slots, bool outlinedOnly);
+  // Draws the prepared batches (only the outlined ones; with their shadow
+  // meshes) with the bound program.
+  void issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes = false);
+  // Grows the copies of a mesh towards `instances` (kCopyVertexBudget).
+  static void growCopies(GpuMesh& gpu, int instances);
+  // The coarser version of a round built-in that draws these instances into
+  // the shadow map within kMaxShadowFacetTexels; nullptr when there is none.
+  GpuMesh* shadowDetailFor(const GpuMesh& gpu, const std::vector<Instance>& instances);
   void setLitUniforms();
   // The shadow light's map for this view, from the prepared solid batches.
   void drawShadowMap();
@@ -293,7 +303,8 @@ class GlRenderer {
     GpuMesh* gpu;
     const std::vector<Instance>* instances;
     bool outlined;
-    int first;  // its first instance in the upload
+    int first;            // its first instance in the upload
+    GpuMesh* shadowGpu;   // the coarser mesh its shadow is drawn with, or nullptr
   };
   // Scratch of the draw order, kept between frames.
   std::vector<Batch> drawOrder_;

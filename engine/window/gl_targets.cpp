@@ -100,8 +100,8 @@ bool GlShadowMap::begin(const Vector3& viewPosition, const Vector3& viewForward,
   const Vector3 up = std::fabs(light.y) > 0.99f ? Vector3::forward() : Vector3::up();
   const Matrix4x4 lightView = Matrix4x4::worldToCamera(Vector3::zero(), Quaternion::lookRotation(light, up));
   const Vector3 centre = lightView.multiplyPoint3x4(viewPosition + viewForward.normalized() * kAhead);
-  const float texel = 2 * kRadius / kSize;
-  const float x = std::floor(centre.x / texel) * texel, y = std::floor(centre.y / texel) * texel;
+  const float x = std::floor(centre.x / kTexelMetres) * kTexelMetres;
+  const float y = std::floor(centre.y / kTexelMetres) * kTexelMetres;
   worldToShadow_ = Matrix4x4::ortho(x - kRadius, x + kRadius, y - kRadius, y + kRadius, centre.z - kRadius - kCasterReach,
                                     centre.z + kRadius) *
                    lightView;

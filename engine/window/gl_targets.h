@@ -48,6 +48,7 @@ class GlShadowMap {
   static constexpr float kAhead = 20;
   static constexpr float kRadius = 28;
   static constexpr float kCasterReach = 80;
+  static constexpr float kTexelMetres = 2 * kRadius / kSize;
   // How far a surface may sit behind the depth the map holds for it and
   // still count as lit (metres along the light): keeps surfaces from
   // shadowing themselves.

@@ -141,27 +141,32 @@ TEST_F(WindowPictureTest, ALowerResolutionIsDrawnSmallAndFillsTheWindow) {
   EXPECT_FALSE(window->renderer().pictureStretched());
 }
 
-// A box hovers over the ground under a high sun: the ground beneath it
-// darkens only while the sun casts shadows; ground in the open is the same.
-TEST_F(WindowPictureTest, ABoxShadowsTheGroundOnlyWhenTheSunCastsShadows) {
+// A box, then a ball (whose shadow is drawn from a coarser ball) hovers over
+// the ground under a high sun: the ground beneath it darkens only while the
+// sun casts shadows; ground in the open is the same.
+TEST_F(WindowPictureTest, AShapeShadowsTheGroundOnlyWhenTheSunCastsShadows) {
   open(320, 240);
   Camera* camera = addCamera({0, 4, 0}, {26.57f, 0, 0});
   Light* sun = addSun({88, 0, 0}, LightShadows::Soft);
   addShape("Plane", {0, 0, 8}, {2, 1, 2}, {0.6f, 0.6f, 0.6f, 1});
-  addShape("Cube", {0, 1.5f, 8}, {1, 1, 1}, {0.8f, 0.2f, 0.2f, 1});
   const Vector3 beneath{0, 0, 8}, open{3, 0, 8};
+  for (const char* shape : {"Cube", "Sphere"}) {
+    SCOPED_TRACE(shape);
+    MeshRenderer* caster = addShape(shape, {0, 1.5f, 8}, {1, 1, 1}, {0.8f, 0.2f, 0.2f, 1});
+    sun->shadows = LightShadows::Soft;
+    const PixelImage shadowed = frameAndCapture();
+    EXPECT_TRUE(window->renderer().shadowMapDrawn());
+    sun->shadows = LightShadows::None;
+    const PixelImage plain = frameAndCapture();
+    EXPECT_FALSE(window->renderer().shadowMapDrawn());
 
-  const PixelImage shadowed = frameAndCapture();
-  EXPECT_TRUE(window->renderer().shadowMapDrawn());
-  sun->shadows = LightShadows::None;
-  const PixelImage plain = frameAndCapture();
-  EXPECT_FALSE(window->renderer().shadowMapDrawn());
-
-  const Rgb dark = pixelOf(shadowed, *camera, beneath), lit = pixelOf(plain, *camera, beneath);
-  EXPECT_LT(dark.sum() * 10, lit.sum() * 6) << dark.sum() << " against " << lit.sum();
-  EXPECT_TRUE(near(pixelOf(shadowed, *camera, open), pixelOf(plain, *camera, open)));
-  // The box's own lit top is not in shadow.
-  EXPECT_TRUE(near(pixelOf(shadowed, *camera, {0, 2, 8}), pixelOf(plain, *camera, {0, 2, 8})));
+    const Rgb dark = pixelOf(shadowed, *camera, beneath), lit = pixelOf(plain, *camera, beneath);
+    EXPECT_LT(dark.sum() * 10, lit.sum() * 6) << dark.sum() << " against " << lit.sum();
+    EXPECT_TRUE(near(pixelOf(shadowed, *camera, open), pixelOf(plain, *camera, open)));
+    // The shape's own lit top is not in shadow.
+    EXPECT_TRUE(near(pixelOf(shadowed, *camera, {0, 1.99f, 8}), pixelOf(plain, *camera, {0, 1.99f, 8})));
+    engine.scene().destroy(&caster->gameObject());
+  }
 }
 
 // Dark pixels in the row through the middle of the picture.
