@@ -216,6 +216,22 @@ void main() {
 }
 )";
 
+constexpr const char* kPictureVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uPicture;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 GLuint compile(GLenum type, const std::string& source, const char* label) {
   const GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
@@ -280,5 +296,6 @@ unsigned buildShadowDepth() { return link(instanceVertex(kShadowVertex), kShadow
 unsigned buildColor() { return link(kColorVertex, withFog(kColorFragment), "colour"); }
 unsigned buildText() { return link(kTextVertex, withFog(kTextFragment), "text"); }
 unsigned buildSky() { return link(kSkyVertex, kSkyFragment, "sky"); }
+unsigned buildPicture() { return link(kPictureVertex, kPictureFragment, "picture"); }
 
 }  // namespace eng::glsl

@@ -35,5 +35,8 @@ unsigned buildColor();
 unsigned buildText();
 // The sky gradient over a full-screen triangle.
 unsigned buildSky();
+// A picture (uPicture, filtered linearly) stretched over the whole viewport
+// by a full-screen triangle.
+unsigned buildPicture();
 
 }  // namespace eng::glsl

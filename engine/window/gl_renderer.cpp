@@ -83,7 +83,9 @@ GlRenderer::GlRenderer() {
   colorProgram_ = glsl::buildColor();
   textProgram_ = glsl::buildText();
   skyProgram_ = glsl::buildSky();
-  ready_ = litProgram_ && outlineProgram_ && shadowProgram_ && colorProgram_ && textProgram_ && skyProgram_;
+  pictureProgram_ = glsl::buildPicture();
+  ready_ = litProgram_ && outlineProgram_ && shadowProgram_ && colorProgram_ && textProgram_ && skyProgram_ &&
+           pictureProgram_;
 
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
@@ -101,6 +103,10 @@ GlRenderer::GlRenderer() {
   if (litProgram_) {
     glUseProgram(litProgram_);
     glUniform1i(uniform(litProgram_, "uShadowMap"), kShadowTextureUnit);
+  }
+  if (pictureProgram_) {
+    glUseProgram(pictureProgram_);
+    glUniform1i(uniform(pictureProgram_, "uPicture"), 0);
   }
   glUseProgram(0);
   const auto instanceSlots = [](GLuint program) {
@@ -143,6 +149,7 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(colorProgram_);
   glDeleteProgram(textProgram_);
   glDeleteProgram(skyProgram_);
+  glDeleteProgram(pictureProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteVertexArrays(1, &textVao_);
@@ -294,15 +301,32 @@ void GlRenderer::drawSky(const ViewState& view, const SkyGradient& sky) {
   glBindVertexArray(0);
 }
 
+float GlRenderer::pixelsPerMetre(const Mesh& mesh, const Matrix4x4& localToWorld) const {
+  // At its centre's depth (the clip w, which is 1 across an orthographic view).
+  const Vector3 centre = view_.worldToView.multiplyPoint3x4(localToWorld.multiplyPoint3x4(mesh.bounds().center));
+  const float depth = view_.projection(3, 2) * centre.z + view_.projection(3, 3);
+  if (!(depth > 0.01f)) return 0;
+  return std::fabs(view_.projection(1, 1)) * 0.5f * static_cast<float>(view_.height) / depth;
+}
+
+bool GlRenderer::thickEnoughToOutline(const Mesh& mesh, const Matrix4x4& localToWorld) const {
+  const float perMetre = pixelsPerMetre(mesh, localToWorld);
+  if (perMetre <= 0) return true;  // at or behind the eye: what shows of it is large
+  const Vector3 extents = mesh.bounds().extents;
+  const float half[3] = {extents.x, extents.y, extents.z};
+  float thinnest = 0;
+  for (int c = 0; c < 3; ++c) {
+    const float across = 2 * half[c] * Vector3(localToWorld(0, c), localToWorld(1, c), localToWorld(2, c)).magnitude();
+    if (across > 0 && (thinnest == 0 || across < thinnest)) thinnest = across;
+  }
+  return thinnest * perMetre >= kMinOutlinedPixels;
+}
+
 const MeshHandle& GlRenderer::detailFor(const MeshHandle& mesh, const Matrix4x4& localToWorld) const {
   for (const RoundShape& shape : roundShapes_) {
     if (shape.full != mesh) continue;
-    // Pixels per metre at its centre's depth (the clip w, which is 1 across
-    // an orthographic view).
-    const Vector3 centre = view_.worldToView.multiplyPoint3x4(localToWorld.multiplyPoint3x4(mesh->bounds().center));
-    const float depth = view_.projection(3, 2) * centre.z + view_.projection(3, 3);
-    if (!(depth > 0.01f)) return mesh;
-    const float pixelsPerMetre = std::fabs(view_.projection(1, 1)) * 0.5f * static_cast<float>(view_.height) / depth;
+    const float pixelsPerMetre = this->pixelsPerMetre(*mesh, localToWorld);
+    if (pixelsPerMetre <= 0) return mesh;
     // The circles about the axis lie in the shape's x-z plane; its profile
     // curves through y as well.
     const auto scaleOf = [&](int c) {
@@ -332,7 +356,8 @@ void GlRenderer::drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4
   instance.color[2] = color.b;
   instance.color[3] = color.a;
   const bool translucent = color.a < 0.999f;
-  (translucent ? translucent_ : style.outline ? outlined_ : opaque_)[gpu].push_back(instance);
+  const bool outlined = style.outline && !translucent && thickEnoughToOutline(*mesh, localToWorld);
+  (translucent ? translucent_ : outlined ? outlined_ : opaque_)[gpu].push_back(instance);
 }
 
 void GlRenderer::drawLine(const Vector3& a, const Vector3& b, const Color& color) {
@@ -703,9 +728,27 @@ void GlRenderer::endView() {
   lastShadowed_ = shadowed_;
 }
 
+void GlRenderer::stretchPicture() {
+  // Drawn as a textured triangle, not blitted: software GL scales a blit on
+  // one thread, but shades a triangle's pixels on all of them.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(pictureProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture_.colorTexture());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlRenderer::endFrame() {
   startDrawing();
-  if (stretched_) picture_.stretch(framebufferWidth_, framebufferHeight_);
+  if (stretched_) stretchPicture();
   ++frame_;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second->source.expired() || frame_ - it->second->lastUsed > kMeshIdleFrames)

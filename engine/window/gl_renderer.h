@@ -21,7 +21,10 @@
 // (the render resolution, screen.h). When it differs from the framebuffer's,
 // they are drawn into an offscreen picture of that size, which endFrame
 // stretches over the whole framebuffer (linear filtering); whatever is drawn
-// after endFrame (the canvas) has the framebuffer's own resolution.
+// after endFrame (the canvas) has the framebuffer's own resolution. Software
+// GL must finish drawing the picture before it can stretch it, so the frame
+// waits for that instead of handing it on to be drawn while the next frame
+// updates.
 //
 // Units: world positions in metres, colours linear 0..1 (written to the
 // framebuffer as they are), viewports in picture pixels from the
@@ -42,7 +45,9 @@
 //   outline  an opaque mesh with `outline` gets a rim kOutlinePixels wide in
 //            kOutlineColor around its silhouette (its back faces pushed out
 //            along their normals; a hard corner leaves a notch). A
-//            translucent mesh gets none.
+//            translucent mesh gets none, nor does one whose thinnest side
+//            spans fewer than kMinOutlinedPixels on screen (a rim would
+//            all but cover it).
 //   snow     a share 0..1 of white laid over the colour where the surface
 //            faces up (fully from about 40 degrees off the vertical, none
 //            below about 75), before lighting.
@@ -134,6 +139,7 @@ class GlRenderer {
   static constexpr int kMaxPointLights = 8;
   static constexpr int kMeshIdleFrames = 300;
   static constexpr float kOutlinePixels = 1.5f;
+  static constexpr float kMinOutlinedPixels = 8;
   static constexpr Color kOutlineColor{0.06f, 0.05f, 0.07f, 1};
   // A built-in sphere, capsule or cylinder that is small on screen is drawn
   // with fewer facets when its outline moves by at most this much (pixels):
@@ -256,6 +262,9 @@ class GlRenderer {
   // kMaxFacetErrorPixels of the full shape at its size on screen.
   const std::shared_ptr<const Mesh>& detailFor(const std::shared_ptr<const Mesh>& mesh,
                                                const Matrix4x4& localToWorld) const;
+  // Pixels of the current view per metre at the mesh's centre; 0 at or behind the eye.
+  float pixelsPerMetre(const Mesh& mesh, const Matrix4x4& localToWorld) const;
+  bool thickEnoughToOutline(const Mesh& mesh, const Matrix4x4& localToWorld) const;
   void drawSky(const ViewState& view, const SkyGradient& sky);
   // The current view's viewport and its clear (the sky included).
   void clearView();
@@ -276,6 +285,8 @@ class GlRenderer {
   // The shadow light's map for this view, from the prepared solid batches.
   void drawShadowMap();
   void drawOutlines();
+  // The offscreen picture over the whole framebuffer, which stays bound.
+  void stretchPicture();
   // Orders a batch's instances nearest first; returns the nearest depth.
   float sortNearFirst(std::vector<Instance>& instances);
   void drawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode);
@@ -284,7 +295,7 @@ class GlRenderer {
 
   bool ready_ = false;
   unsigned litProgram_ = 0, outlineProgram_ = 0, shadowProgram_ = 0, colorProgram_ = 0, textProgram_ = 0,
-           skyProgram_ = 0;
+           skyProgram_ = 0, pictureProgram_ = 0;
   InstanceSlots litSlots_, outlineSlots_, shadowSlots_;
   GlPictureTarget picture_;
   GlShadowMap shadowMap_;

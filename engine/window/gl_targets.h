@@ -8,8 +8,9 @@
 namespace eng {
 
 // A colour and depth picture of its own size that the 3D views are drawn
-// into when the render resolution differs from the window's; stretch() then
-// scales it over the window's framebuffer, filtered linearly.
+// into when the render resolution differs from the window's; its colour is
+// a texture (filtered linearly) that the renderer stretches over the
+// window's framebuffer.
 class GlPictureTarget {
  public:
   // Above this a side is clamped (drivers limit renderbuffer sizes).
@@ -23,10 +24,8 @@ class GlPictureTarget {
   // Binds the picture (width x height, each clamped to 1..kMaxSide) for
   // drawing; false (logged once) when the driver cannot make it.
   bool bind(int width, int height);
-  // Draws the picture over the whole window framebuffer (0) and leaves that
-  // bound.
-  void stretch(int windowWidth, int windowHeight) const;
   unsigned framebuffer() const { return framebuffer_; }
+  unsigned colorTexture() const { return color_; }
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -63,7 +63,7 @@ void Main::setButton() {
   eng::Scene& scene = gameObject().scene();
   const SettingsCaptions& t = settingsCaptions();
   const bool english = English;
-  auto pick = [english](const std::string& en, const std::string& zh) -> const std::string& { return english ? en : zh; };
+  auto pick = [english](const std::string& en, const std::string& zh) { return english ? en : zh; };
 
   if (eng::SceneObject* hud = scene.find("/Canvas/Game"))
     if (eng::Transform* chatButton = hud->transform().find("Button8"))
@@ -73,7 +73,7 @@ void Main::setButton() {
     auto toggle = [&](int button, bool on) {
       const ToggleCaption* c = t.toggle(button);
       if (!c) return;
-      const std::string& text = on ? pick(c->englishOn, c->chineseOn) : pick(c->englishOff, c->chineseOff);
+      const std::string text = on ? pick(c->englishOn, c->chineseOn) : pick(c->englishOff, c->chineseOff);
       setCaption(*menu, "Button" + std::to_string(button), c->translate ? TL(text) : text);
     };
     setButtonCaption(*menu, 56, SettingsCaptions::byValue(t.carCounts, t.carCaptions, env1.cars));

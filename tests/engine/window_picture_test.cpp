@@ -206,6 +206,10 @@ TEST_F(WindowPictureTest, OnlyAnOutlinedToonCubeShowsADarkRim) {
       EXPECT_EQ(dark, 0) << c.shader;
     }
   }
+  // Too thin on screen for a rim: a stick seen end on at the same place.
+  cube->materials[0]->shader = std::string(Shaders::kToonOutline);
+  cube->transform().setLocalScale({0.1f, 0.1f, 1});
+  EXPECT_EQ(darkPixelsInMiddleRow(frameAndCapture()), 0);
 }
 
 TEST_F(WindowPictureTest, SnowWhitensWhatFacesUpByItsAmount) {
