@@ -40,7 +40,7 @@
 //            camera's view (gl_targets.h: GlShadowMap, its reach and bias)
 //            from the view's opaque meshes that cast, and every lit surface
 //            loses that light where the map says something lies between;
-//            edges are filtered over a texel. Lights beyond the map's reach
+//            edges are filtered over a texel. Surfaces beyond the map's reach
 //            are unshadowed. No shadow light: no map is drawn.
 //   outline  an opaque mesh with `outline` gets a rim kOutlinePixels wide in
 //            kOutlineColor around its silhouette (its back faces pushed out
