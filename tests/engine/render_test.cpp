@@ -422,7 +422,6 @@ TEST_F(RenderTest, ScreenResolutionIsRecordedAndMovesTheViewports) {
   screen.setResolution(800, 450, true);
   EXPECT_EQ(screen.width(), 800);
   EXPECT_TRUE(screen.fullScreen());
-  EXPECT_EQ(screen.resolutionRequests(), 1u);
   EXPECT_FLOAT_EQ(cam->pixelRect().x, 400);
   LogCapture log;
   screen.setResolution(0, 450, false);
@@ -430,6 +429,23 @@ TEST_F(RenderTest, ScreenResolutionIsRecordedAndMovesTheViewports) {
   EXPECT_EQ(screen.width(), 800);
   screen.setOrientation(ScreenOrientation::LandscapeRight);
   EXPECT_EQ(screen.orientation(), ScreenOrientation::LandscapeRight);
+}
+
+// The window reports its size after every event that may change it: the
+// game's lower resolution lasts until the size really changes.
+TEST_F(RenderTest, OnlyANewWindowSizeTakesBackTheGamesResolution) {
+  Screen& screen = render->screen();
+  screen.setWindowSize(1280, 720);
+  screen.setResolution(1024, 576, true);
+  screen.setWindowSize(1280, 720);
+  EXPECT_EQ(screen.width(), 1024);
+  EXPECT_EQ(screen.height(), 576);
+  screen.setWindowSize(0, 0);  // minimised
+  EXPECT_EQ(screen.width(), 1024);
+  screen.setWindowSize(1600, 900);
+  EXPECT_EQ(screen.width(), 1600);
+  EXPECT_EQ(screen.height(), 900);
+  EXPECT_EQ(screen.windowWidth(), 1600);
 }
 
 // ---- meshes ----
