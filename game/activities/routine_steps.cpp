@@ -11,6 +11,8 @@
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
+#include "game/manager/main2.h"
+#include "game/manager/scene_util.h"
 
 namespace game {
 
@@ -25,6 +27,18 @@ eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
   eng::SceneObject* spot = c->main && index < c->main->points.size() ? c->main->points[index].get() : nullptr;
   if (!spot) logNotFound("points[" + std::to_string(index) + "]");
   return spot;
+}
+
+eng::SceneObject* wayPoint(const Character* c, std::size_t index) {
+  const Main2* spots = componentAt<Main2>(c->main2);
+  eng::SceneObject* spot = spots && index < spots->wayPoints.size() ? spots->wayPoints[index].get() : nullptr;
+  if (!spot) logNotFound("wayPoints[" + std::to_string(index) + "]");
+  return spot;
+}
+
+eng::Vector3 wayPointPosition(const Character* c, std::size_t index) {
+  eng::SceneObject* spot = wayPoint(c, index);
+  return spot ? spot->transform().position() : c->transform().position();
 }
 
 int liveHolder(int& holder) {
