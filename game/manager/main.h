@@ -385,6 +385,8 @@ class Main : public eng::Behaviour {
   void holiday();
   // Class classNo + 1 (classNo 0-5) gets special lesson taikuNo (1-9 clubs, 10 tea ceremony).
   void TaikuClass(int classNo, int taikuNo);
+  // The subject of special lesson taikuNo in English or Chinese ("" for a number outside 1-10).
+  static std::string specialLessonName(int taikuNo, bool english);
   void AllSchoolMeetings();
   void physicalMeasure();
   // Class 1-6 of a roster number; 7 for the lecturer.

@@ -11,6 +11,7 @@
 #include "game/world/fire_works.h"
 #include "game/world/house.h"
 #include "game/world/one_room.h"
+#include "game/world/tray.h"
 #include "game/world/trump.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<FireWorks>("FireWorks");
   registry.add<baseBall>("baseBall");
   registry.add<ball2>("ball2");
+  registry.add<tray>("tray");
 }
 
 }  // namespace game
