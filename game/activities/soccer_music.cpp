@@ -121,7 +121,7 @@ eng::Routine musicClub(Character* c) {
   takeInstrument(*c);
   const eng::Vector3 spot = c->goalPos;
   const int keptState = c->state;
-  Main2* pools = componentAt<Main2>(c->main2);
+  Main2* pools = seatPools(c);
   while (c->state == keptState) {
     c->goal = {};
     c->goalNo = -1;

@@ -101,6 +101,8 @@ void Main::warp(Character* cc, eng::Vector3 pos) {
     if (Character* player = rosterCharacter(playerNo)) {
       player->state = static_cast<int>(st::freetime);
       player->newGoal();
+    } else {
+      missingOnce("warp: no player to send to free time");
     }
   }
 }
