@@ -1871,6 +1871,10 @@ def build_effects():
     # The shower code sets the shard's size on the root.
     template("GlassBreak", obj("GlassBreak", comps=mesh_comps("Cube", [paint("glass")]) +
                                [rigidbody(0.2), box_collider((0, 0, 0), (1, 1, 1))]))
+    # One segment of the school's stone wall, standing on its origin: the
+    # school's own "Fence" box (gen_school.py's fence_segments) with its collider.
+    template("StoneFence_Wall_LOD2", obj("StoneFence_Wall_LOD2", comps=[box_collider((0, 1, 0), (0.4, 2, 3))], children=[
+        obj("wall", (0, 1, 0), None, (0.4, 2, 3), mesh_comps("Cube", ["world/Fence"]))]))
     template("point", obj("point", comps=[
         comp("TextMesh", text="", color=[1, 1, 1, 1], characterSize=0.15, anchor="MiddleCenter", alignment="Center"),
         comp("point")]))

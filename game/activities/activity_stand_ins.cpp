@@ -18,15 +18,9 @@ eng::Routine Character::stateLibrary() { return standInActivity(); }
 eng::Routine Character::stateCouncil() { return standInActivity(); }
 eng::Routine Character::stateSea() { return standInActivity(); }
 eng::Routine Character::stateReimu() { return standInActivity(); }
-eng::Routine Character::stateMusicClub() { return standInActivity(); }
-eng::Routine Character::stateSoccerClub() { return standInActivity(); }
-eng::Routine Character::stateCatchBall() { return standInActivity(); }
 eng::Routine Character::stateInBox() { return standInActivity(); }
 eng::Routine Character::stateCleanSchool() { return standInActivity(); }
-eng::Routine Character::stateBaseBallClub() { return standInActivity(); }
 eng::Routine Character::stateShrine() { return standInActivity(); }
-eng::Routine Character::stateSadouClub() { return standInActivity(); }
-eng::Routine Character::stateBarber() { return standInActivity(); }
 eng::Routine Character::stateClothes() { return standInActivity(); }
 eng::Routine Character::stateMobile() { return standInActivity(); }
 eng::Routine Character::stateBusstop1() { return standInActivity(); }

@@ -33,16 +33,21 @@ eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
   return spot;
 }
 
-Main2* seatPools(Character* c) {
+Main2* seatPools(const Character* c) {
   if (Main2* pools = componentAt<Main2>(c->main2)) return pools;
   return componentAt<Main2>(c->gameObject().scene().find("/Main2"));
 }
 
-eng::SceneObject* wayPoint(Character* c, std::size_t index) {
+eng::SceneObject* wayPoint(const Character* c, std::size_t index) {
   const Main2* pools = seatPools(c);
   eng::SceneObject* spot = pools && index < pools->wayPoints.size() ? pools->wayPoints[index].get() : nullptr;
   if (!spot) logNotFound("wayPoints[" + std::to_string(index) + "]");
   return spot;
+}
+
+eng::Vector3 wayPointPosition(const Character* c, std::size_t index) {
+  eng::SceneObject* spot = wayPoint(c, index);
+  return spot ? spot->transform().position() : c->transform().position();
 }
 
 int liveHolder(int& holder) {

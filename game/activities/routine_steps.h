@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/math/vector.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/handle.h"
 #include "game/character/character.h"
@@ -25,9 +26,12 @@ void logNotFound(const std::string& name);
 // Entry `index` of the manager's map spots (Main::points), or none (logged).
 eng::SceneObject* mapPoint(const Character* c, std::size_t index);
 // The way points and seat pools of "/Main2", or none.
-Main2* seatPools(Character* c);
-// Entry `index` of Main2's way points, or none (logged).
-eng::SceneObject* wayPoint(Character* c, std::size_t index);
+Main2* seatPools(const Character* c);
+// Entry `index` of Main2's way points (the second manager's map spots), or
+// none (logged).
+eng::SceneObject* wayPoint(const Character* c, std::size_t index);
+// Where that way point stands, or where the character stands when it is missing.
+eng::Vector3 wayPointPosition(const Character* c, std::size_t index);
 // The holder of a seat or place claim, -1 when free; a claim naming a roster
 // entry that is gone is given up here.
 int liveHolder(int& holder);

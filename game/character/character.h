@@ -534,9 +534,9 @@ class Character : public eng::Behaviour {
   std::vector<std::string> playerMissing_;
 
   // The per-frame driver and the steps it hands the frame to
-  // (game/character/character_driver.cpp; the hand-offs not written yet are
-  // stand-ins in crowd_stand_ins.cpp, game/combat/combat_stand_ins.cpp and
-  // game/body/drag_stand_in.cpp).
+  // (game/character/character_driver.cpp, the crowd's in crowd_update.cpp;
+  // the hand-offs not written yet are stand-ins in
+  // game/combat/combat_stand_ins.cpp and game/body/drag_stand_in.cpp).
   //
   // The frame step: timers and needs on the engine's frame time, bodies held
   // switched off, dead, asleep or limp, then the frame handed to the crowd,

@@ -57,7 +57,8 @@ eng::PhysicsWorld* physicsWorld() {
 
 eng::Animator* animatorOf(const Character& c) { return c.anim ? c.anim->getComponent<eng::Animator>() : nullptr; }
 
-AgentHold::AgentHold(Character& c) : agent_(c.agent ? c.agent->getComponent<eng::NavMeshAgent>() : nullptr) {
+AgentHold::AgentHold(Character& c)
+    : agent_(c.agent && !c.isBus ? c.agent->getComponent<eng::NavMeshAgent>() : nullptr) {
   if (!agent_ || agent_->enabled()) return;
   agent_->updatePosition = true;
   agent_->updateRotation = true;

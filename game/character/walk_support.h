@@ -39,7 +39,8 @@ eng::Animator* animatorOf(const Character& c);
 
 // The character's navigation agent switched on (position and rotation updates
 // enabled; switching on puts the body onto the mesh) for the life of the hold
-// and off at its end. No agent: nothing happens.
+// and off at its end. No agent, or a bus rider (whose walk is local to the bus
+// floor, which the mesh lies below): nothing happens.
 class AgentHold {
  public:
   explicit AgentHold(Character& c);

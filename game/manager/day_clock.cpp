@@ -47,11 +47,7 @@ void zombieWave(Main& m) {
     if (!z || !body) continue;
     if (eng::SceneObject* point = atFirstPoint ? m.SpawnZ.get() : m.SpawnZ2.get())
       body->transform().setPosition(point->transform().position());
-    z->hungry = random.range(0.0f, 30.0f);
-    z->urine = 0;
-    z->hp = random.range(50.0f, 100.0f);
-    z->hpMax = z->hp;
-    z->money = random.range(250, 599);
+    Main::rollZombieNeeds(*z);
     body->transform().setPosition(body->transform().position() + m.getStartPos(body, 1.5f));
   }
 }

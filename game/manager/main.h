@@ -236,11 +236,39 @@ class Main : public eng::Behaviour {
   eng::Routine CmdUpdate();
 
   // Effects on the player's body the player's actions call (game/manager/player_body_effects.cpp)
-  // A blood decal on the player's own body (blood settings on, 0.3 s apart).
-  void getBloodFlush(eng::Vector3 position, eng::SceneObject* target);
   // Character no2 cross-fades into one of the five dances, drawn evenly.
   void dance(int no2);
-  double lastBloodFlush = -1;  // game time of the last decal, -1 none yet
+
+  // The fence builders, blood decals and the screen capture (game/manager/fence_and_blood.cpp)
+  // The wall segments of "StoneFence_Wall_LOD2" under "/Fence2" at once (166
+  // a call; a second call builds them again), and the routine, unstarted,
+  // that builds the other 174 under "/SCHOOL_ALL/Fence2", two frames each.
+  void setFence();
+  eng::Routine MakeFence();
+  // A blood decal on the player's torso (both blood settings on; at most one
+  // per paintTimer's 0.3 s, later ones dropped), counted in its `bloody`.
+  // Where it lands does not depend on the arguments.
+  void getBloodFlush(eng::Vector3 position, eng::SceneObject* target);
+  // Every decal off the player's body (both blood settings on).
+  void fullRestore();
+  // The next presented frame written as "cap_" + local yyyyMMddHHmmssfff +
+  // ".png" in the working directory; nothing without a window.
+  void CaptchaScreen();
+
+  // Teleport, bus followers and zombie groups (game/manager/world_services.cpp)
+  // cc (with the vehicle or ski rig it rides and the bodies it drags) put at
+  // pos; a running card game ends first, even when the warp is then refused
+  // (riding the yacht). In self-play the player's body goes back to free time.
+  void warp(Character* cc, eng::Vector3 pos);
+  // The player's followers within 6 m board the bus; those on it get off 2 m
+  // to its right.
+  void followerRideBus();
+  void followerGetOffBus();
+  // num zombies around pos ("p = ", "a1", "a2", "a3", "z = " logged); none
+  // in a game without zombies.
+  void spawnZombies(int num, eng::Vector3 pos);
+  // A spawned zombie's needs, health and money drawn.
+  static void rollZombieNeeds(Character& z);
 
   // Fireworks, glass, floating texts, partners, poses and the phone camera (game/combat/manager_effects.cpp)
   // The show of a lit fireworks item at pos, returned unstarted: 2 x type

@@ -1,5 +1,7 @@
 #include "game/manager/scene_util.h"
 
+#include <cstdio>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -8,6 +10,13 @@
 #include "engine/app/engine.h"
 
 namespace game {
+
+std::string positionText(const eng::Vector3& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return text;
+}
 
 std::string withoutClone(const std::string& name) {
   constexpr std::string_view suffix = "(Clone)";

@@ -14,6 +14,9 @@ class Transform;
 
 namespace game {
 
+// A position for the log: "(x, y, z)" with one decimal each.
+std::string positionText(const eng::Vector3& p);
+
 // The name without a trailing "(Clone)".
 std::string withoutClone(const std::string& name);
 

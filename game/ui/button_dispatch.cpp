@@ -93,7 +93,7 @@ void Main::onButtonClick(int a, int b) {
     case setupMenu: setupMenuButtonClick(b); break;
     case missions: missionButtonClick(b); break;
     case phone: phoneButtonClick(b); break;
-    case warp: warpButtonClick(b); break;
+    case ButtonGroup::warp: warpButtonClick(b); break;
     default: break;
   }
 }
@@ -132,7 +132,7 @@ void Main::bindCanvasButtons() {
     for (int i = 0; i < 3; ++i) bindFixed(std::string("/Canvas/Chat/") + names[i], chat, i + 1);
     for (int i = 0; i < 3; ++i) bindFixed(std::string("/Canvas/Ghost/") + names[i], otherPlayers, i + 1);
   }
-  bindNumbered("Move/Button", 70, warp);
+  bindNumbered("Move/Button", 70, ButtonGroup::warp);
   for (int i = 1; i <= 8; ++i) bindFixed("/Canvas/Kuji/Button (" + std::to_string(i) + ")", lottery, i);
   bindFixed("/Canvas/Kuji/Button2", lottery, 9);
   bindFixed("/Canvas/Kuji/Button3", lottery, 10);

@@ -3,7 +3,7 @@
 // For now it only records who sits at it: member holds the players' roster
 // numbers (member[0] the player's own body while a game runs, -1 an empty
 // place); the game itself comes with the mini-games. suteba and yama are the
-// scene's pile and deck spots.
+// scene's pile and deck spots; state is the table's phase (0 no game).
 #include <array>
 
 #include "engine/data/fields.h"
@@ -16,6 +16,7 @@ class trump : public eng::Behaviour {
  public:
   static constexpr int playerMax = 4;
   std::array<int, playerMax> member{-1, -1, -1, -1};
+  int state = 0;
   eng::ObjectRef suteba;
   eng::ObjectRef yama;
 
@@ -23,7 +24,11 @@ class trump : public eng::Behaviour {
     v("member", member);
     v("suteba", suteba);
     v("yama", yama);
+    v("state", state);
   }
+  // Ends a running game: the table back to state 0 and the manager's
+  // MiniGameMode (on the same object) to 0.
+  void endGame();
 };
 
 }  // namespace game

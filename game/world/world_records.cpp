@@ -4,6 +4,8 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "game/manager/main.h"
+#include "game/world/ball2.h"
+#include "game/world/base_ball.h"
 #include "game/world/chair.h"
 #include "game/world/desk.h"
 #include "game/world/fire_works.h"
@@ -26,6 +28,8 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<house>("house");
   registry.add<trump>("trump");
   registry.add<FireWorks>("FireWorks");
+  registry.add<baseBall>("baseBall");
+  registry.add<ball2>("ball2");
   registry.add<tray>("tray");
 }
 

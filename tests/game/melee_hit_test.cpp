@@ -136,7 +136,7 @@ TEST(MeleeHit, ThePlayersHitTable) {
     pose(*t.player, row.state, row.layer);
     t.m->FirstAttack = true;
     const int bloodBefore = t.player->bloody;
-    t.m->lastBloodFlush = -1;
+    t.m->paintTimer = 0;
     (row.hitbox == item ? bat : t.foot)->onTriggerEnter(part(*t.victim, "Spine"));
     EXPECT_NEAR(kHp - t.victim->hp, row.hpLost, 1e-3f);
     EXPECT_EQ(t.victim->timer3 > 0, row.landed);

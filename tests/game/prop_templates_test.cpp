@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/data/json_record.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -88,7 +89,7 @@ std::vector<std::string> requiredPaths() {
   append(p, "FireWorks/", {"Eff_FireWorks_00_oneShot", "Eff_FireWorks_01_oneShot", "Eff_FireWorks_02_oneShot",
                            "Eff_FireWorks_26_oneShot", "Eff_FireWorks_27_oneShot"});
   append(p, "trump2/", {"Card", "CardPos"});
-  append(p, "", {"Car", "Car2", "room", "room2"});
+  append(p, "", {"Car", "Car2", "room", "room2", "StoneFence_Wall_LOD2"});
   append(p, "Road/", {"Street1Lane30m", "Street1Lane60m", "Street1Lane90m", "CrossT", "CrossX"});
   append(p, "House/", {"cornerterrace1c", "cornerterrace1cm", "terraced1a", "terraced1am", "terraced1c",
                        "terraced1cm", "terraced3c", "terraced3cm", "terraced4a", "terraced4am"});
@@ -359,6 +360,22 @@ TEST_F(PropTemplatesTest, ClassroomFurnitureIsFullSizeAtTheFurnishingScale) {
     EXPECT_LE(b.size().y, c.maxHeight) << c.path;
     EXPECT_NEAR(b.min().y, 0.0f, 0.01f) << c.path << " stands on the floor";
   }
+}
+
+TEST_F(PropTemplatesTest, AWallSegmentStandsOnItsOriginAsTheSchoolsFenceDoes) {
+  // The fence builders place segments at height 0: a 2 m wall 3 m long, solid.
+  SceneObject* wall = make("StoneFence_Wall_LOD2");
+  ASSERT_NE(wall, nullptr);
+  const eng::Bounds b = drawnBounds(*wall);
+  EXPECT_NEAR(b.min().y, 0.0f, 0.01f);
+  EXPECT_NEAR(b.size().y, 2.0f, 0.01f);
+  EXPECT_NEAR(b.size().x, 0.4f, 0.01f);
+  EXPECT_NEAR(b.size().z, 3.0f, 0.01f);
+  auto* box = wall->getComponent<eng::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isTrigger());
+  EXPECT_NEAR(box->center().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(box->size().z, 3.0f, 1e-4f);
 }
 
 TEST_F(PropTemplatesTest, TheLookArraysHoldEveryIndexTheCostumeAndHairCodeUses) {
