@@ -264,8 +264,8 @@ eng::Routine Character::hug(int no2) {
   partner->LookAtNow(no);
   eng::Transform& held = partner->transform();
   held.setPosition(transform().position() - held.forward() * 0.3f + held.right() * 0.23f);
-  crossFade(*this, "Hug", 0.2f);
-  crossFade(*partner, "Hug", 0.2f);
+  crossFade(*this, "Hug", 0);
+  crossFade(*partner, "Hug", 0);
   co_await gameWait(2);
 
   if (!partner) {
@@ -282,10 +282,10 @@ eng::Routine Character::hug(int no2) {
   freeze = false;
   co_await gameWait(10);
 
-  crossFade(*this, "idle", 0.2f);
+  crossFade(*this, "idle", 0);
   showTalkText("");
   if (!partner) co_return;
-  crossFade(*partner, "idle", 0.2f);
+  crossFade(*partner, "idle", 0);
   partner->showTalkText("");
   partner->freeze = false;
 }

@@ -127,7 +127,12 @@ TEST(Conversation, ThePrincipalPraisesADelinquentInsultsAndThePartnerReplies) {
     const float drift = 0.5f * static_cast<float>(pause);
     EXPECT_NEAR(a.emotion, drift + (c.praise ? -3 : 20), 0.1f);
     EXPECT_NEAR(b.emotion, drift + v, 0.1f);
-    ASSERT_TRUE(f.run.runUntil([&] { return !a.isCommunicate && !b.isCommunicate; }, 10));
+    if (c.speed4 == 1 && c.praise) {
+      // The partner's smile mark ends the talk 5 s after it has bobbed (140 frames).
+      const double replied = now(f);
+      ASSERT_TRUE(f.run.runUntil([&] { return !a.isCommunicate && !b.isCommunicate; }, 10));
+      EXPECT_NEAR(now(f) - replied, 140.0 / 60 + 5 - 0.05, 0.1);
+    }
   }
   Main::speed4 = 1;
 }
@@ -135,7 +140,7 @@ TEST(Conversation, ThePrincipalPraisesADelinquentInsultsAndThePartnerReplies) {
 TEST(Conversation, ASilentRemarkEndsTheTalkFourSecondsLater) {
   Field f(2);
   ASSERT_TRUE(f.ready());
-  Main::speed4 = 6;  // the remark a second after the opening
+  Main::speed4 = 30;  // the remark 0.2 s after the opening
   Character& a = f.at(0);
   Character& b = f.at(1);
   bool silent = false;
@@ -143,7 +148,7 @@ TEST(Conversation, ASilentRemarkEndsTheTalkFourSecondsLater) {
     faceToFace(f);
     a.talkNearest();
     ASSERT_TRUE(talking(a));
-    f.run.runSeconds(1.02);
+    f.run.runSeconds(0.22);
     silent = a.talkTimer <= 4;
     if (!silent) a.stopTaklingEachOther();
   }

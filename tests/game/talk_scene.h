@@ -13,6 +13,7 @@
 #include "game/manager/main.h"
 #include "game/canvas_session.h"
 #include "game/reaction_scene.h"
+#include "game/walkers.h"
 
 namespace talk_scene {
 
@@ -49,7 +50,8 @@ inline Character& place(Field& f, int i, const eng::Vector3& offset, float yaw =
 }
 
 // Characters 0 and 1 `metres` apart, face to face (0 facing +z); 0 will open
-// with 1. The player stands aside, its camera a few metres away.
+// with 1. The player stands aside; the camera looks on from a few metres
+// behind 0, near enough for their floating texts.
 inline void faceToFace(Field& f, float metres = 0.8f, int typeA = 0, int typeB = 0, int sexA = 0, int sexB = 0) {
   Character& a = place(f, 0, {0, 0, 0}, 0, typeA, sexA);
   Character& b = place(f, 1, {0, 0, metres}, 180, typeB, sexB);
@@ -58,6 +60,7 @@ inline void faceToFace(Field& f, float metres = 0.8f, int typeA = 0, int typeB =
   freeToTalk(*f.player);
   f.player->isDakko = -1;
   f.player->transform().setRotation(eng::Quaternion::identity());
+  walkers::cameraNear(a);
 }
 
 inline std::string balloon(const Character& c) { return Field::balloon(c); }
