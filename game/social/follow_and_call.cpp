@@ -170,16 +170,13 @@ eng::Routine Character::stateCall() {
   clearSitting(*this);
   isGoal = isGoal2 = false;
   while (!isGoal && !isGoal2) co_await eng::seconds(kWalkCheckSeconds);
-  LookAtNow(reportNo);
-  // After the player's arrest or death the called stay facing the player.
-  while (Main::isGameOver) {
-    LookAtNow(reportNo);
-    co_await eng::nextFrame();
-  }
   for (;;) {
     LookAtNow(reportNo);
-    countdown -= eng::engineTime().deltaTime;
-    if (countdown <= 0) break;
+    // After the player's arrest or death the called stay facing the player.
+    if (!Main::isGameOver) {
+      countdown -= eng::engineTime().deltaTime;
+      if (countdown <= 0) break;
+    }
     co_await eng::nextFrame();
   }
   state = static_cast<int>(st::freetime);
