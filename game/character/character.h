@@ -308,7 +308,7 @@ class Character : public eng::Behaviour {
   // Ends this character's conversation on both sides (the partner's side
   // only while it still talks to this character).
   void stopTaklingEachOther();
-  // The reaction of this character (no0 for the first form) to no2 by
+  // The reaction of this character (of no0, in the three-number form) to no2 by
   // `value`: a reply line, the smile or tear mark, emotion, and both
   // opinions of each other changed by `value`.
   void sendEval(int no2, float value);
