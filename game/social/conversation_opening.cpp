@@ -26,8 +26,6 @@ constexpr float kFarthest = 1.0f;
 constexpr float kMostHeightApart = 0.25f;
 constexpr int kWishChanceUpTo = 999;
 
-bool is(int state, st s) { return state == static_cast<int>(s); }
-
 // States nobody is addressed in: fleeing, incidents, lessons and their end,
 // the shop queue, the toilets, talking, assemblies, the measurement and
 // catching a ball.
@@ -36,7 +34,7 @@ bool busyState(int state) {
   for (st s : {st::escape, st::escape2, st::gotoAccident, st::gotoCapture, st::gotoClassRoom, st::finStudy,
                st::finStudyAll, st::gotoShop, st::waitShop, st::actToilet, st::talking, st::allSchoolMeetings,
                st::physicalMeasure, st::mensToilet, st::catchball})
-    if (is(state, s)) return true;
+    if (state == static_cast<int>(s)) return true;
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/object.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/manager/day_phase_roster.h"
 #include "game/manager/main.h"
 #include "game/social/onlookers.h"
 
@@ -26,27 +27,9 @@ constexpr float kCallsForWait = 8;
 constexpr double kWalkCheckSeconds = 0.2;
 constexpr double kStandCheckSeconds = 0.3;
 
-bool is(int state, st s) { return state == static_cast<int>(s); }
-
 // Whom a command reaches.
 bool movable(const Character& c, const Character& issuer) {
   return c.no != issuer.no && canTakeNotice(c) && !carriedByPlayer(c);
-}
-
-template <class F>
-void forEachCharacter(F&& f) {
-  for (const eng::Ref<Character>& ref : Main::chcc)
-    if (Character* c = ref.get()) f(*c);
-}
-
-// `c` comes over to stand by `caller`, who stands at its present place.
-void comeOver(Character& c, const Character& caller) {
-  c.reportNo = caller.no;
-  c.state = static_cast<int>(st::Call);
-  c.goal = {};
-  c.goalPos = caller.transform().position();
-  c.goalNo = -1;
-  c.newGoal();
 }
 
 void clearSitting(Character& c) {
@@ -72,8 +55,8 @@ float followingSpeed(float metres, bool riding) {
 
 void Character::sendFollowMe() {
   showTalkText(Main::English ? "Follow me" : "跟我来");
-  forEachCharacter([this](Character& c) {
-    if (!movable(c, *this) || is(c.state, st::FollowMe) || is(c.state, st::Call)) return;
+  forEachCharacter([this](Character& c, int) {
+    if (!movable(c, *this) || inState(c, st::FollowMe) || inState(c, st::Call)) return;
     if (getDistance(c.no) > kCommandMetres) return;
     c.goal = {};
     c.state = static_cast<int>(st::FollowMe);
@@ -84,8 +67,8 @@ void Character::sendFollowMe() {
 
 void Character::sendCall() {
   showTalkText(Main::English ? "Camera" : "拍照");
-  forEachCharacter([this](Character& c) {
-    if (!movable(c, *this) || is(c.state, st::FollowMe) || is(c.state, st::Call)) return;
+  forEachCharacter([this](Character& c, int) {
+    if (!movable(c, *this) || inState(c, st::FollowMe) || inState(c, st::Call)) return;
     if (getDistance(c.no) > kCommandMetres) return;
     comeOver(c, *this);
   });
@@ -93,17 +76,17 @@ void Character::sendCall() {
 
 void Character::sendByeBye() {
   showTalkText("Bye Bye");
-  forEachCharacter([this](Character& c) {
+  forEachCharacter([this](Character& c, int) {
     if (!movable(c, *this)) return;
-    const bool followsPlayer = is(c.state, st::FollowMe) && c.goalNo == playerNo;
-    if (!is(c.state, st::Call) && !followsPlayer) return;
+    const bool followsPlayer = inState(c, st::FollowMe) && c.goalNo == playerNo;
+    if (!inState(c, st::Call) && !followsPlayer) return;
     c.state = static_cast<int>(st::freetime);
     c.newGoal();
   });
 }
 
 void Character::wow(bool flag) {
-  forEachCharacter([this, flag](Character& c) {
+  forEachCharacter([this, flag](Character& c, int) {
     if (c.no == no || !canTakeNotice(c) || isTeacher(c.type) || !c.lookable(no, kCrowdSight)) return;
     c.LookAtNow(no);
     if (flag && c.lover == no)
@@ -133,11 +116,11 @@ eng::Routine Character::stateFollowMe() {
       countdown -= eng::engineTime().deltaTime;
       if (countdown <= 0) break;
       co_await eng::seconds(kWalkCheckSeconds);
-      if (is(state, st::FollowMe)) speed = followingSpeed(getDistance(goalNo), isMobile);
+      if (inState(*this, st::FollowMe)) speed = followingSpeed(getDistance(goalNo), isMobile);
     }
     // Standing by the leader.
     while (isCommunicate) co_await eng::nextFrame();
-    if (goalNo < 0 || !is(state, st::FollowMe)) break;
+    if (goalNo < 0 || !inState(*this, st::FollowMe)) break;
     showTalkText("");
     if (eng::Animator* animator = animatorOf(*this)) animator->setFloat("speed", 0);
     LookAtNow(goalNo);
@@ -146,11 +129,11 @@ eng::Routine Character::stateFollowMe() {
       countdown -= eng::engineTime().deltaTime;
       if (countdown <= 0) break;
       co_await eng::seconds(kStandCheckSeconds);
-      if (!is(state, st::FollowMe)) break;
+      if (!inState(*this, st::FollowMe)) break;
     }
     // Catching up.
     while (isCommunicate) co_await eng::nextFrame();
-    if (goalNo < 0 || countdown <= 0 || !is(state, st::FollowMe)) break;
+    if (goalNo < 0 || countdown <= 0 || !inState(*this, st::FollowMe)) break;
     LookAtNow(goalNo);
     co_await eng::nextFrame();
     goal = {};

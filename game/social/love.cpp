@@ -12,6 +12,7 @@
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/manager/day_phase_roster.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/social/conversation_rules.h"
@@ -86,44 +87,49 @@ bool stopsKisses(const Character& c) {
 // else comes to look.
 void watchLove(Character& actor, int partnerNo, bool kissing) {
   Character* player = Main::rosterCharacter(actor.playerNo);
-  const int rosterSize = static_cast<int>(Main::chcc.size());
-  for (int i = 0; i < rosterSize; ++i) {
-    Character* c = Main::rosterCharacter(i);
-    if (!c || i == actor.no || i == partnerNo || !canTakeNotice(*c)) continue;
-    if (!kissing && Character::isTeacher(c->type)) continue;
-    if (!c->lookable(actor.no, kissing ? kKissSight : kConfessionSight)) continue;
-    if (kissing && stopsKisses(*c)) {
-      c->state = static_cast<int>(st::gotoCapture);
-      say(*c, "What are you up to?", "你在干什么!？");
-      c->murderNo = actor.no;
-      c->goal = &actor.gameObject();
-      c->goalNo = actor.no;
-      c->newGoal();
-      c->captureReason = 1;
-      continue;
+  forEachCharacter([&](Character& c, int i) {
+    if (i == actor.no || i == partnerNo || !canTakeNotice(c)) return;
+    if (!kissing && Character::isTeacher(c.type)) return;
+    if (!c.lookable(actor.no, kissing ? kKissSight : kConfessionSight)) return;
+    if (kissing && stopsKisses(c)) {
+      c.state = static_cast<int>(st::gotoCapture);
+      say(c, "What are you up to?", "你在干什么!？");
+      c.murderNo = actor.no;
+      c.goal = &actor.gameObject();
+      c.goalNo = actor.no;
+      c.newGoal();
+      c.captureReason = 1;
+      return;
     }
-    c->LookAtNow(actor.no);
-    if (c->lover == actor.no) {
+    c.LookAtNow(actor.no);
+    if (c.lover == actor.no) {
       if (Main* m = managerOf(actor)) m->SetMissionComplete(kissing ? kMissionKissBeforeLover : kMissionAskOutBeforeLover);
-      c->sendEval0(actor.no, -static_cast<float>(eng::gameRandom().range(40, 99)));
-      say(*c, "drop dead!", "开什么玩笑");
-      if (rosterRowValue(c->reputation, actor.no) <= 0) {
-        c->lover = -1;
+      c.sendEval0(actor.no, -static_cast<float>(eng::gameRandom().range(40, 99)));
+      say(c, "drop dead!", "开什么玩笑");
+      if (rosterRowValue(c.reputation, actor.no) <= 0) {
+        c.lover = -1;
         Character* told = kissing ? player : &actor;
-        const std::string name = c->getName(c->no);
+        const std::string name = c.getName(c.no);
         if (told) told->showMessage(name + (Main::English ? " does't love you any more" : "和你分手了"));
       }
-      continue;
+      return;
     }
-    say(*c, "wow", "哇");
-    if (carriedByPlayer(*c)) continue;
-    c->state = static_cast<int>(st::Call);
-    c->goal = {};
-    c->goalPos = actor.transform().position();
-    c->goalNo = -1;
-    c->reportNo = actor.no;
-    c->newGoal();
+    say(c, "wow", "哇");
+    if (!carriedByPlayer(c)) comeOver(c, actor);
+  });
+}
+
+// The start of a kiss or hug: the talk ends, both hold still, stand and face
+// each other.
+void embrace(Character& actor, Character& partner) {
+  actor.stopTaklingEachOther();
+  setFrozen(&actor, &partner, true);
+  for (Character* c : {&actor, &partner}) {
+    c->showTalkText("");
+    standUp(*c);
   }
+  actor.LookAtNow(partner.no);
+  partner.LookAtNow(actor.no);
 }
 
 // How far apart two faces are in a kiss, by the pair's sexes.
@@ -201,14 +207,7 @@ eng::Routine Character::kiss(int no2) {
   const eng::Ref<Character> partner = Main::rosterCharacter(no2);
   if (!animatorOf(*this) || !partner) co_return;
   const eng::StopGuard release = eng::onStop([this, partner] { setFrozen(this, partner.get(), false); });
-  stopTaklingEachOther();
-  setFrozen(this, partner.get(), true);
-  for (Character* c : {this, partner.get()}) {
-    c->showTalkText("");
-    standUp(*c);
-  }
-  LookAtNow(no2);
-  partner->LookAtNow(no);
+  embrace(*this, *partner);
   watchLove(*this, no2, true);
   LookAtNow(no2);
   partner->LookAtNow(no);
@@ -254,14 +253,7 @@ eng::Routine Character::hug(int no2) {
     setFrozen(this, partner.get(), false);
   });
   setController(*this, false);
-  stopTaklingEachOther();
-  setFrozen(this, partner.get(), true);
-  for (Character* c : {this, partner.get()}) {
-    c->showTalkText("");
-    standUp(*c);
-  }
-  LookAtNow(no2);
-  partner->LookAtNow(no);
+  embrace(*this, *partner);
   eng::Transform& held = partner->transform();
   held.setPosition(transform().position() - held.forward() * 0.3f + held.right() * 0.23f);
   crossFade(*this, "Hug", 0);

@@ -3,6 +3,7 @@
 // of a confession or a kiss, the crowd round a remarkable deed and those the
 // phone's commands reach.
 #include "game/character/character.h"
+#include "engine/scene/object.h"
 #include "game/manager/main.h"
 
 namespace game {
@@ -16,6 +17,16 @@ inline bool canTakeNotice(const Character& c) {
 inline bool carriedByPlayer(const Character& c) {
   const Character* player = Main::rosterCharacter(c.playerNo);
   return player && player->isDakko == c.no;
+}
+
+// `c` comes over to stand by `caller`, at the caller's present place.
+inline void comeOver(Character& c, const Character& caller) {
+  c.reportNo = caller.no;
+  c.state = static_cast<int>(Character::st::Call);
+  c.goal = {};
+  c.goalPos = caller.transform().position();
+  c.goalNo = -1;
+  c.newGoal();
 }
 
 }  // namespace game
