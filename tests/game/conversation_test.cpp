@@ -424,4 +424,26 @@ TEST(Conversation, ATicketHolderGoesBackToItsErrand) {
   }
 }
 
+TEST(Conversation, WithoutANavigationMeshTheOpenerTalksFromWhereItStands) {
+  game_test::GameRun run(1, 60, "Looks");  // bound students, no walkable mesh
+  ASSERT_TRUE(run.loaded());
+  run.runFrames(2);
+  Character* a = run.character(10);
+  Character* b = run.character(11);
+  ASSERT_TRUE(a && b);
+  Main::English = true;
+  const eng::Vector3 at = a->transform().position();
+  a->transform().setRotation(eng::Quaternion::identity());
+  b->transform().setPositionAndRotation(at + eng::Vector3(0, 0, 0.8f), eng::Quaternion::euler(0, 180, 0));
+  for (Character* c : {a, b}) {
+    freeToTalk(*c);
+    c->state = of(st::freetime);
+  }
+  a->lookableNearestNo = b->no;
+  a->talkNearest();
+  EXPECT_TRUE(talking(*a));
+  EXPECT_TRUE(talking(*b));
+  EXPECT_LT(eng::Vector3::distance(a->transform().position(), at), 1e-4f);
+}
+
 }  // namespace
