@@ -98,8 +98,9 @@ void Character::wow(bool flag) {
 }
 
 eng::Routine Character::stateFollowMe() {
-  // Each check takes one frame's time off the countdown, not the time
-  // between checks, so following lasts well beyond it.
+  // The countdown is the routine's own (the driver counts the character's
+  // `timer` down every frame). Each check takes one frame's time off it, not
+  // the time between checks, so following lasts well beyond it.
   float countdown = eng::gameRandom().range(30.0f, 60.0f);
   showTalkText("OK");
   clearSitting(*this);
