@@ -61,7 +61,10 @@ std::string openingForPlayer(Character& c, Character& player) {
     c.isWantAny = true;
     c.wantAny = static_cast<int>(food);
     const std::string& name = c.foods[food];
-    return Main::English ? "I want " + name : name + "想要";
+    if (!Main::English) return name + "想要";
+    std::string line = "I want ";
+    line += name;
+    return line;
   }
   if (player.lover != c.no && c.lover != player.no && c.isKind(Kind::student) &&
       rosterRowValue(c.reputation, player.no) * 0.25f >= 80) {
