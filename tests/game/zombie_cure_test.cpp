@@ -95,7 +95,7 @@ TEST_F(ZombieCure, RestoreZombieGivesTheFormerKindBackAndHoldsTheCured) {
     EXPECT_EQ(m->mis1.locked[kMissionCure], 1) << "every cure completes the mission, " << k.no;
     std::string restored = "#";
     restored += std::to_string(k.no + 1);
-    restored += " ";
+    restored += ' ';
     restored += player->getName(k.no);
     restored += " restored";
     EXPECT_EQ(playerMessage(), restored) << k.no;
