@@ -288,8 +288,52 @@ class Character : public eng::Behaviour {
   std::string KissAskOutInterval(int no2) const;
   // Turns no2 about the vertical axis to face this character.
   void LookAtMe(int no2);
-  // Ends this character's conversation on both sides.
+  // Conversations (game/social/conversation_opening.cpp, conversation.cpp,
+  // talking_each_other.cpp). A conversation puts both sides in state talking
+  // (19) with the interrupted state pushed (pushTalk), and pops it when it ends.
+  // Whether character no2 may open a conversation with this one now.
+  bool Talkable(int no2);
+  // This character enters a conversation with no2 and says `text` ("" says
+  // "buzz-buzz"): startTalk for the one who opens it, with the conversation
+  // routine; startTalk2 for the other side and for talks with the player.
+  // False, nothing done, for no2 negative, this character's own number or
+  // past the opinion row.
+  bool startTalk(int no2, const std::string& text);
+  bool startTalk2(int no2, const std::string& text);
+  // The opener's one remark (a kiss or confession between students, a
+  // rumour, praise or insult), returned unstarted.
+  eng::Routine stateTalk(int no2);
+  // This character (no2: character no2) leaves its conversation: the state
+  // pushed comes back while the state is still talking (a state a caller set
+  // meanwhile stays), a barber or clothes ticket sends it back to that errand.
+  void stopTalking();
+  void stopTalking(int no2);
+  // Ends this character's conversation on both sides (the partner's side
+  // only while it still talks to this character).
   void stopTaklingEachOther();
+  // The reaction of this character (of no0, in the three-number form) to no2 by
+  // `value`: a reply line, the smile or tear mark, emotion, and both
+  // opinions of each other changed by `value`.
+  void sendEval(int no2, float value);
+  void sendEval(int no0, int no2, float value);
+  // Faces of joy and sadness towards no2: none are drawn.
+  void JoyFace(int no2);
+  void SadFace(int no2);
+  // Love (game/social/love.cpp): the confession, kiss and hug scenes with
+  // no2 (returned unstarted; characters in view react), the emotion both
+  // gain together, and the player's lover in the bath and kneeling beside the
+  // player.
+  eng::Routine LoveYou(int no2);
+  eng::Routine kiss(int no2);
+  eng::Routine hug(int no2);
+  void GetEmotionTogether(int no2, int pts);
+  eng::Routine loverAfterBath(int loverNo);
+  void loverComeOn();
+  // The phone's group commands to characters near this one
+  // (game/social/follow_and_call.cpp).
+  void sendFollowMe();
+  void sendCall();
+  void sendByeBye();
   // Class 1..6 of a roster number.
   int getMyClassNo(int no2) const;
 
@@ -482,7 +526,7 @@ class Character : public eng::Behaviour {
   bool farViewAllowed() const;
   // Arrival, lessons and the desk (game/activities/arrival_routines.cpp,
   // lesson_routines.cpp), letting go of the held item (game/body/item_drop.cpp)
-  // and the onlookers' reaction (game/social/wow_stand_in.cpp)
+  // and the onlookers' reaction (game/social/follow_and_call.cpp)
   // The look into the desk: takes out what the player put there and thanks
   // the player; its waits are fixed seconds. Run as a nested step.
   eng::Routine stateGetItemFromDesk();
@@ -684,7 +728,7 @@ class Character : public eng::Behaviour {
   void punch();
   void kick2();
   // Witnesses, the slow tick's errands and the umbrella (game/character/witness_reactions.cpp,
-  // slow_tick.cpp, umbrella.cpp; game/social/talk_nearest_stand_in.cpp)
+  // slow_tick.cpp, umbrella.cpp; game/social/conversation_opening.cpp)
   // A conversation begun with lookableNearestNo, when the social rules allow one.
   void talkNearest();
   // The eating routine the slow tick started, kept so that one meal runs at a time.

@@ -330,6 +330,13 @@ class Main : public eng::Behaviour {
   void playSoundLoop2(const std::string& au);
   void stopSound2();
 
+  // Rock-paper-scissors with the player's talk partner (game/social/rock_paper_scissors.cpp).
+  // Hands: 0 rock, 1 scissors, 2 paper. jankenPose draws and shows no2's
+  // hand; jankenResult (unstarted, run on the manager) settles the game 3 s
+  // later: the player no1's streak, both lines and the money.
+  int jankenPose(int no2);
+  eng::Routine jankenResult(int no1, int jc1, int no2, int jc2);
+
   // Incidents (game/combat/pursuit.cpp)
   // Every living guard not already pursuing goes after the player.
   void setSakuraAttack();

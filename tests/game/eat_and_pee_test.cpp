@@ -152,7 +152,8 @@ TEST(EatAndPee, TheAccidentHoldsTheCharacterByGameSpeed) {
   walkers::startUp(run);
   Main::English = true;
   Character* c = walkers::place(run, 10, spot(0));
-  Character* player = walkers::place(run, 2, spot(1));
+  // Behind it: onlookers go over to see an accident, and this one is to run its course.
+  Character* player = walkers::place(run, 2, spot(0) + eng::Vector3(0, 0, -2));
   ASSERT_TRUE(c && player);
   ASSERT_TRUE(c->playerHipmaster);
   // In free time: the toilet errand (urine 80 and more) waits until the

@@ -108,7 +108,8 @@ TEST(Facing, ABoySeeingThePlayerInABathTowelFollowsHerOnce) {
   player->cosNo = 4;
   run.runFrames(1);
   c->LookNearestCharacter();
-  EXPECT_EQ(balloon(*c), "哇");
+  // "哇", and at once the follow begins with its answer.
+  EXPECT_EQ(balloon(*c), "OK");
   EXPECT_EQ(c->state, static_cast<int>(Character::st::FollowMe));
   EXPECT_EQ(c->goalNo, 2);
   c->fukidasi->getComponent<eng::TextMesh>()->text.clear();
