@@ -14,15 +14,11 @@ eng::Routine Character::stateLocker() { return standInActivity(); }
 eng::Routine Character::stateGotoShop() { return standInActivity(); }
 eng::Routine Character::stateGotoToilet() { return standInActivity(); }
 eng::Routine Character::stateGameClub() { return standInActivity(); }
-eng::Routine Character::stateHome() { return standInActivity(); }
 eng::Routine Character::statekarateClub() { return standInActivity(); }
 eng::Routine Character::stateGotoShop2() { return standInActivity(); }
 eng::Routine Character::stateAllSchoolMeetings() { return standInActivity(); }
 eng::Routine Character::statePhysicalMeasure() { return standInActivity(); }
-eng::Routine Character::stateHome2() { return standInActivity(); }
 eng::Routine Character::stateMensToilet() { return standInActivity(); }
-eng::Routine Character::stateLibrary() { return standInActivity(); }
-eng::Routine Character::stateCouncil() { return standInActivity(); }
 eng::Routine Character::stateSea() { return standInActivity(); }
 eng::Routine Character::stateReimu() { return standInActivity(); }
 eng::Routine Character::stateMusicClub() { return standInActivity(); }
@@ -30,16 +26,12 @@ eng::Routine Character::stateSoccerClub() { return standInActivity(); }
 eng::Routine Character::stateCookingClub() { return standInActivity(); }
 eng::Routine Character::stateGardeningClub() { return standInActivity(); }
 eng::Routine Character::stateCatchBall() { return standInActivity(); }
-eng::Routine Character::stateInBox() { return standInActivity(); }
-eng::Routine Character::stateCleanSchool() { return standInActivity(); }
 eng::Routine Character::stateBaseBallClub() { return standInActivity(); }
 eng::Routine Character::stateShrine() { return standInActivity(); }
 eng::Routine Character::stateSadouClub() { return standInActivity(); }
 eng::Routine Character::stateBarber() { return standInActivity(); }
-eng::Routine Character::stateClothes() { return standInActivity(); }
 eng::Routine Character::stateMobile() { return standInActivity(); }
 eng::Routine Character::stateBusstop1() { return standInActivity(); }
 eng::Routine Character::stateBusstop2() { return standInActivity(); }
-eng::Routine Character::stateHoliday() { return standInActivity(); }
 
 }  // namespace game

@@ -73,11 +73,6 @@ void shuffleAside(Character* c) {
 // A seat or place claim whose holder is no longer in the roster is free.
 bool claimFree(int& holder) { return liveHolder(holder) < 0; }
 
-Main2* seatPools(Character* c) {
-  if (Main2* pools = componentAt<Main2>(c->main2)) return pools;
-  return componentAt<Main2>(c->gameObject().scene().find("/Main2"));
-}
-
 // Counts down `seconds` of game time one frame at a time.
 eng::Routine stayFor(float seconds) {
   while (seconds > 0) {
@@ -316,7 +311,7 @@ eng::Routine standAtToilet(Character* c) {
 }
 
 eng::Routine sitOnBench(Character* c) {
-  Main2* pools = seatPools(c);
+  Main2* pools = seatPools(*c);
   int taken = -1;
   if (pools)
     for (std::size_t i = 0; i < pools->SeaChairs.size() && i < pools->SeaChairsOwn.size(); ++i)

@@ -6,11 +6,15 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/math/quaternion.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
+#include "game/manager/main2.h"
+#include "game/manager/scene_util.h"
 
 namespace game {
 
@@ -24,6 +28,18 @@ void logNotFound(const std::string& name) { eng::logWarning("finddeep:Notfound n
 eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
   eng::SceneObject* spot = c->main && index < c->main->points.size() ? c->main->points[index].get() : nullptr;
   if (!spot) logNotFound("points[" + std::to_string(index) + "]");
+  return spot;
+}
+
+Main2* seatPools(Character& c) {
+  if (Main2* pools = componentAt<Main2>(c.main2)) return pools;
+  return componentAt<Main2>(c.gameObject().scene().find("/Main2"));
+}
+
+eng::SceneObject* wayPoint(Character& c, std::size_t index) {
+  const Main2* pools = seatPools(c);
+  eng::SceneObject* spot = pools && index < pools->wayPoints.size() ? pools->wayPoints[index].get() : nullptr;
+  if (!spot) logNotFound("wayPoints[" + std::to_string(index) + "]");
   return spot;
 }
 
@@ -52,6 +68,14 @@ void setSeatedPoses(Character& c, bool value) {
 void setLockerDoorOpen(eng::SceneObject& door, bool open) {
   door.transform().setLocalRotation(open ? eng::Quaternion::euler(0, 90, 0) : eng::Quaternion::identity());
   door.transform().setLocalPosition(open ? eng::Vector3{0.015f, 0, 0.523f} : eng::Vector3::zero());
+}
+
+void leaveTheWorld(Character& c) {
+  c.isExit = true;
+  if (!componentAt<eng::Renderer>(c.skinRender)) return;
+  for (const eng::ObjectRef* part : {&c.skinRender, &c.myHair, &c.myHair2, &c.myHair3, &c.myMegane})
+    if (auto* r = componentAt<eng::Renderer>(*part)) r->enabled = false;
+  if (c.Baloon) c.Baloon->setActive(false);
 }
 
 bool isChairSpot(const eng::ObjectRef& spot) { return spot && spot->name().find("Chair") != std::string::npos; }

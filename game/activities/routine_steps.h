@@ -16,12 +16,18 @@ using ObjectRef = Ref<SceneObject>;
 
 namespace game {
 
+class Main2;
+
 // Hands the routine over to `next`: the dispatcher starts it on its next pass.
 void handOver(Character& c, Character::st next);
 // A scene object a routine needs is missing; the routine falls back.
 void logNotFound(const std::string& name);
 // Entry `index` of the manager's map spots (Main::points), or none (logged).
 eng::SceneObject* mapPoint(const Character* c, std::size_t index);
+// Entry `index` of Main2's way points, or none (logged).
+eng::SceneObject* wayPoint(Character& c, std::size_t index);
+// The second manager's seat pools and way points ("/Main2"), or nullptr.
+Main2* seatPools(Character& c);
 // The holder of a seat or place claim, -1 when free; a claim naming a roster
 // entry that is gone is given up here.
 int liveHolder(int& holder);
@@ -35,6 +41,10 @@ void setSeatedPoses(Character& c, bool value);
 // A changing locker's "door" swung open (local rotation (0, 90, 0), local
 // position (0.015, 0, 0.523)) or shut (both zero).
 void setLockerDoorOpen(eng::SceneObject& door, bool open);
+// Gone for the night: isExit set (skipped by the roster loops and the
+// dispatcher); with a body renderer, the body, hair and glasses renderers
+// switched off and an active balloon hidden until the morning brings it back.
+void leaveTheWorld(Character& c);
 // A spot to sit on: its object's name contains "Chair" (classroom, staff-room
 // and shop chairs do; the nurse's spot does not).
 bool isChairSpot(const eng::ObjectRef& spot);
