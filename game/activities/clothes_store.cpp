@@ -32,8 +32,6 @@ constexpr std::size_t kFittingWayPoint = 28;
 constexpr float kStoreWalkSpeed = 3;
 constexpr float kClerkYaw = 180;
 
-int gameDraw(int lo, int hi) { return eng::gameRandom().range(lo, hi); }
-
 bool holdsClothesTicket(const Character& c) {
   return c.holdItem && (c.holdItem->name() == "ClothTicket" || c.holdItem->name() == "ClothUndoTicket");
 }
@@ -113,7 +111,7 @@ eng::Routine Character::stateClothes() {
   }
 
   const Ticket* ticket = componentAt<Ticket>(holdItem);
-  if (main) cosNo = ticketCostume(*main, ticket ? ticket->no : 0, sex, model, gameDraw);
+  if (main) cosNo = ticketCostume(*main, ticket ? ticket->no : 0, sex, model, drawFromGame);
   gameObject().scene().destroy(holdItem.get());
   holdItem = {};
   isItemHave = -1;

@@ -29,8 +29,6 @@ constexpr std::size_t kLibrarianWayPoint = 12;
 constexpr float kSeatForwardMetres = 0.13f;
 constexpr float kStrollMetres = 2;
 
-int gameDraw(int lo, int hi) { return eng::gameRandom().range(lo, hi); }
-
 const std::vector<eng::ObjectRef>* chairsOf(const Main2& pools, ChairRoom room) {
   return room == ChairRoom::library ? &pools.libChairs : &pools.CouncilChairs;
 }
@@ -92,7 +90,7 @@ eng::Routine visitChairRoom(Character* c, ChairRoom room) {
   }
 
   for (;;) {
-    const RoomTurn turn = decideRoomTurn(room, gameDraw);
+    const RoomTurn turn = decideRoomTurn(room, drawFromGame);
     if (turn == RoomTurn::leave) {
       c->showTalkText("");
       handOver(*c, st::freetime);

@@ -29,8 +29,6 @@ constexpr float kPauseChance = 200;  // of a real draw 0..1000
 constexpr int kWaitFrames = 3;
 constexpr std::uint32_t kDefaultLayerMask = 1u << eng::kDefaultLayer;
 
-int gameDraw(int lo, int hi) { return eng::gameRandom().range(lo, hi); }
-
 void setWalkAnimation(Character& c, float value) {
   if (eng::Animator* animator = animatorOf(c)) animator->setFloat("speed", value);
 }
@@ -76,7 +74,7 @@ eng::Routine Character::stateInBox() {
   // The routine moves the body itself: the walk step stands aside.
   isGoal = true;
   speed = 1;
-  goalPos = drawWanderTarget(transform().position(), gameDraw);
+  goalPos = drawWanderTarget(transform().position(), drawFromGame);
   co_await eng::nextFrame();
   const auto blocked = [this](const eng::Vector3& target) { return wanderLineBlocked(*this, target); };
   for (;;) {
@@ -98,7 +96,7 @@ eng::Routine Character::stateInBox() {
         }
         paused = true;
       }
-      goalPos = chooseWanderTarget(transform().position(), gameDraw, blocked);
+      goalPos = chooseWanderTarget(transform().position(), drawFromGame, blocked);
     }
     if (!paused) stepTowardsTarget(*this);
     co_await eng::nextFrame();
