@@ -38,7 +38,7 @@ bool holdsClothesTicket(const Character& c) {
 
 // The walk to a way point of the store; a missing one is skipped (logged).
 eng::Routine walkToStoreSpot(Character* c, std::size_t spotNo) {
-  eng::SceneObject* spot = wayPoint(*c, spotNo);
+  eng::SceneObject* spot = wayPoint(c, spotNo);
   if (!spot) co_return;
   eng::Routine walk = c->gotoPos(spot->transform().position());
   co_await walk;

@@ -36,7 +36,7 @@ const std::vector<eng::ObjectRef>* chairsOf(const Main2& pools, ChairRoom room) 
 // The owner cell of chair `i` of the room's pool, nullptr past the end of
 // the chairs or of the owner list, or without the pools.
 int* ownerCell(Character& c, ChairRoom room, std::size_t i) {
-  Main2* pools = seatPools(c);
+  Main2* pools = seatPools(&c);
   if (!pools) return nullptr;
   std::vector<int>& owners = room == ChairRoom::library ? pools->libChairsOwn : pools->CouncilChairsOwn;
   if (i >= owners.size() || i >= chairsOf(*pools, room)->size()) return nullptr;
@@ -44,7 +44,7 @@ int* ownerCell(Character& c, ChairRoom room, std::size_t i) {
 }
 
 eng::ObjectRef chairAt(Character& c, ChairRoom room, std::size_t i) {
-  const Main2* pools = seatPools(c);
+  const Main2* pools = seatPools(&c);
   return pools ? (*chairsOf(*pools, room))[i] : eng::ObjectRef{};
 }
 
@@ -68,7 +68,7 @@ eng::Routine visitChairRoom(Character* c, ChairRoom room) {
     sayLine(*c, "I'll go to\nthe council.", "去学生会办公室");
   const bool member = library && c->clubNo == kLibraryClub;
   const std::size_t spotNo = !library ? kCouncilWayPoint : member ? kLibrarianWayPoint : kLibraryWayPoint;
-  const eng::ObjectRef spot = wayPoint(*c, spotNo);
+  const eng::ObjectRef spot = wayPoint(c, spotNo);
   // Without its spot a visitor goes back as after a failed walk; the member,
   // whom free time would send straight back, stays where it is.
   if (!spot) {
@@ -145,9 +145,7 @@ eng::Routine lookForChair(Character* c, ChairRoom room) {
     c->goal = {};
     c->goalNo = -1;
     c->goalPos = seat->transform().position();
-    c->calcPath();
-    c->isGoal = false;
-    c->isGoal2 = false;
+    startWalk(c);
     while (!c->isGoal && !c->isGoal2 && cellStillFree(*c, room, i)) co_await eng::nextFrame();
     int* cell = ownerCell(*c, room, i);
     if (!c->isGoal || !cell || !seat) {

@@ -48,13 +48,6 @@ void setBools(Character* c, std::initializer_list<const char*> names, bool value
   for (const char* name : names) setAnimBool(*c, name, value);
 }
 
-// Plans the walk to the target already set and clears both arrival flags.
-void startWalk(Character* c) {
-  c->calcPath();
-  c->isGoal = false;
-  c->isGoal2 = false;
-}
-
 // Seated on `spot`: its position and rotation, "SitDown" on.
 void sitOn(Character* c, const eng::SceneObject& spot) {
   c->transform().setPositionAndRotation(spot.transform().position(), spot.transform().rotation());
@@ -310,7 +303,7 @@ eng::Routine standAtToilet(Character* c) {
 }
 
 eng::Routine sitOnBench(Character* c) {
-  Main2* pools = seatPools(*c);
+  Main2* pools = seatPools(c);
   int taken = -1;
   if (pools)
     for (std::size_t i = 0; i < pools->SeaChairs.size() && i < pools->SeaChairsOwn.size(); ++i)

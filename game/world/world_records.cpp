@@ -10,6 +10,7 @@
 #include "game/world/house.h"
 #include "game/world/one_room.h"
 #include "game/world/ticket.h"
+#include "game/world/tray.h"
 #include "game/world/trump.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<trump>("trump");
   registry.add<FireWorks>("FireWorks");
   registry.add<Ticket>("Ticket");
+  registry.add<tray>("tray");
 }
 
 }  // namespace game
