@@ -10,21 +10,13 @@ eng::Routine Character::standInActivity() {
   newGoalTanomu = true;
 }
 
-eng::Routine Character::stateHome() { return standInActivity(); }
 eng::Routine Character::stateAllSchoolMeetings() { return standInActivity(); }
 eng::Routine Character::statePhysicalMeasure() { return standInActivity(); }
-eng::Routine Character::stateHome2() { return standInActivity(); }
-eng::Routine Character::stateLibrary() { return standInActivity(); }
-eng::Routine Character::stateCouncil() { return standInActivity(); }
 eng::Routine Character::stateSea() { return standInActivity(); }
 eng::Routine Character::stateReimu() { return standInActivity(); }
-eng::Routine Character::stateInBox() { return standInActivity(); }
-eng::Routine Character::stateCleanSchool() { return standInActivity(); }
 eng::Routine Character::stateShrine() { return standInActivity(); }
-eng::Routine Character::stateClothes() { return standInActivity(); }
 eng::Routine Character::stateMobile() { return standInActivity(); }
 eng::Routine Character::stateBusstop1() { return standInActivity(); }
 eng::Routine Character::stateBusstop2() { return standInActivity(); }
-eng::Routine Character::stateHoliday() { return standInActivity(); }
 
 }  // namespace game

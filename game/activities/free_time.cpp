@@ -42,7 +42,6 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 std::string nameOf(const eng::ObjectRef& o) { return o ? o->name() : std::string(); }
 
-int drawFromGame(int lo, int hi) { return eng::gameRandom().range(lo, hi); }
 float realDraw(float lo, float hi) { return eng::gameRandom().range(lo, hi); }
 
 void setBools(Character* c, std::initializer_list<const char*> names, bool value) {

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 
+#include "engine/core/random.h"
 #include "game/character/character.h"
 
 namespace game {
+
+int drawFromGame(int lo, int hi) { return eng::gameRandom().range(lo, hi); }
 
 namespace {
 

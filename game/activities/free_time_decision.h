@@ -40,6 +40,8 @@ struct FreeTimeStart {
 // A draw of an integer in lo..hi, both included. The game passes its one
 // random source; tests pass exact values.
 using FreeTimeDraw = std::function<int(int lo, int hi)>;
+// The game's one random source as such a draw.
+int drawFromGame(int lo, int hi);
 
 // The start of free time, first match wins: the basement, a barber or
 // clothes ticket in hand, the evening (18:00 on) and weekend outings of kinds

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/activities/game_wait.h"
@@ -62,20 +61,6 @@ std::optional<eng::Vector3> homeTarget(Character& c) {
   eng::SceneObject* exit = c.main ? (first ? c.main->Spawn : c.main->Spawn2).get() : nullptr;
   if (!exit) logNotFound(first ? "/WayPoint/Spawn" : "/WayPoint/Spawn2");
   return at(exit);
-}
-
-void hideRenderer(const eng::ObjectRef& o) {
-  if (auto* r = componentAt<eng::Renderer>(o)) r->enabled = false;
-}
-
-// Gone for the night: skipped by the roster loops and the dispatcher, its
-// body, hair and glasses hidden and its balloon put away until the morning.
-void leaveTheWorld(Character& c) {
-  c.isExit = true;
-  if (!componentAt<eng::Renderer>(c.skinRender)) return;
-  for (const eng::ObjectRef* part : {&c.skinRender, &c.myHair, &c.myHair2, &c.myHair3, &c.myMegane})
-    hideRenderer(*part);
-  if (c.Baloon) c.Baloon->setActive(false);
 }
 
 bool isBag(const eng::ObjectRef& item) {

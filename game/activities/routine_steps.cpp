@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/activities/free_time_decision.h"
@@ -75,6 +76,14 @@ void setSeatedPoses(Character& c, bool value) {
 void setLockerDoorOpen(eng::SceneObject& door, bool open) {
   door.transform().setLocalRotation(open ? eng::Quaternion::euler(0, 90, 0) : eng::Quaternion::identity());
   door.transform().setLocalPosition(open ? eng::Vector3{0.015f, 0, 0.523f} : eng::Vector3::zero());
+}
+
+void leaveTheWorld(Character& c) {
+  c.isExit = true;
+  if (!componentAt<eng::Renderer>(c.skinRender)) return;
+  for (const eng::ObjectRef* part : {&c.skinRender, &c.myHair, &c.myHair2, &c.myHair3, &c.myMegane})
+    if (auto* r = componentAt<eng::Renderer>(*part)) r->enabled = false;
+  if (c.Baloon) c.Baloon->setActive(false);
 }
 
 bool isChairSpot(const eng::ObjectRef& spot) { return spot && spot->name().find("Chair") != std::string::npos; }

@@ -45,6 +45,10 @@ void setSeatedPoses(Character& c, bool value);
 // A changing locker's "door" swung open (local rotation (0, 90, 0), local
 // position (0.015, 0, 0.523)) or shut (both zero).
 void setLockerDoorOpen(eng::SceneObject& door, bool open);
+// Gone for the night: isExit set (skipped by the roster loops and the
+// dispatcher); with a body renderer, the body, hair and glasses renderers
+// switched off and an active balloon hidden until the morning brings it back.
+void leaveTheWorld(Character& c);
 // A spot to sit on: its object's name contains "Chair" (classroom, staff-room
 // and shop chairs do; the nurse's spot does not).
 bool isChairSpot(const eng::ObjectRef& spot);

@@ -381,6 +381,9 @@ class Character : public eng::Behaviour {
   // least dis / 2 from it; pos0 (the own position) after 20 misses.
   eng::Vector3 getEscapePos(eng::Vector3 pos0, float dis);
   eng::Vector3 getEscapePos(float dis);
+  // The same as getEscapePos(dis), which already draws its up offset from
+  // -dis..dis.
+  eng::Vector3 getEscapePos_2(float dis);
 
   // Distances in metres between the characters' positions (9999 when one is
   // missing); getDot: how far no3 stands in front of no2 along no2's facing

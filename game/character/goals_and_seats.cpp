@@ -311,4 +311,6 @@ eng::Vector3 Character::getEscapePos(float dis) {
   return randomReachablePoint(*this, here, eng::Vector3::forward(), eng::Vector3::right(), dis, dis, here);
 }
 
+eng::Vector3 Character::getEscapePos_2(float dis) { return getEscapePos(dis); }
+
 }  // namespace game

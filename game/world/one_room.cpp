@@ -7,13 +7,17 @@
 
 namespace game {
 
-eng::SceneObject* oneRoomHome(eng::Scene& scene, int rosterNo) {
+OneRoom* oneRoomOf(eng::Scene& scene, int rosterNo) {
   for (const char* wing : {"M", "L", "R"}) {
     eng::SceneObject* flat = scene.find(std::string("/OneRooms/OneRoom") + wing + std::to_string(rosterNo));
-    auto* room = flat ? flat->getComponent<OneRoom>() : nullptr;
-    if (room) return room->home.get();
+    if (auto* room = flat ? flat->getComponent<OneRoom>() : nullptr) return room;
   }
   return nullptr;
+}
+
+eng::SceneObject* oneRoomHome(eng::Scene& scene, int rosterNo) {
+  OneRoom* room = oneRoomOf(scene, rosterNo);
+  return room ? room->home.get() : nullptr;
 }
 
 }  // namespace game

@@ -28,6 +28,10 @@ class OneRoom : public eng::Behaviour {
   }
 };
 
+// The flat of roster number `rosterNo`: the record of the first of the three
+// names that exists with one; nullptr when there is none.
+OneRoom* oneRoomOf(eng::Scene& scene, int rosterNo);
+
 // The `home` spot of roster number `rosterNo`'s flat (the first of the three
 // names that exists); nullptr when there is no such flat or spot.
 eng::SceneObject* oneRoomHome(eng::Scene& scene, int rosterNo);

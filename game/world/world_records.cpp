@@ -11,6 +11,7 @@
 #include "game/world/fire_works.h"
 #include "game/world/house.h"
 #include "game/world/one_room.h"
+#include "game/world/ticket.h"
 #include "game/world/tray.h"
 #include "game/world/trump.h"
 
@@ -30,6 +31,7 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<FireWorks>("FireWorks");
   registry.add<baseBall>("baseBall");
   registry.add<ball2>("ball2");
+  registry.add<Ticket>("Ticket");
   registry.add<tray>("tray");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The small world records on scene objects and templates: seats, flats,
 // house doorways, who sits at the card table, the fireworks fuse, the
-// fast-food tray and the balls' flight records.
+// fast-food tray, the balls' flight records and the clothes tickets.
 namespace eng {
 class ComponentRegistry;
 }

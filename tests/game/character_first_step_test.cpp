@@ -73,8 +73,10 @@ TEST(CharacterFirstStep, FirstActivityByKind) {
     EXPECT_EQ(ch->timer3, 5);
     EXPECT_EQ(ch->goalNo, -1);
     // Crowds and guards set off on their free-time walk in their first step,
-    // the zombie girl on her first wander.
-    EXPECT_EQ(ch->isGoal, c.state != static_cast<int>(st::freetime) && c.state != static_cast<int>(st::zombie2))
+    // the zombie girl on her first wander, the clothes store's clerk towards
+    // its counter.
+    EXPECT_EQ(ch->isGoal, c.state != static_cast<int>(st::freetime) && c.state != static_cast<int>(st::zombie2) &&
+                              c.state != static_cast<int>(st::clothes))
         << c.no;
     EXPECT_NE(ch->principalDesk.get(), nullptr);
     EXPECT_NE(ch->toilet03.get(), nullptr);

@@ -208,10 +208,12 @@ TEST(Dispatcher, StatesWithoutRoutineAndHandOver) {
   EXPECT_EQ(c->state, of(st::freetime));
 
   // An activity that hands over starts the next one in the frame it ends.
-  c->state = of(st::home);
+  // (The council room moved off the walkable ground: the walk there fails.)
+  run.find("/Main2/wayPoints/councilRoom")->transform().setPosition({500, 0, 500});
+  c->state = of(st::council);
   c->newGoal();
   const eng::Routine first = c->routine;
-  ASSERT_TRUE(run.runUntil([&] { return c->state != of(st::home); }, 3));
+  ASSERT_TRUE(run.runUntil([&] { return c->state != of(st::council); }, 3));
   EXPECT_EQ(c->state, of(st::freetime));
   EXPECT_FALSE(c->routine == first);
   EXPECT_TRUE(c->routine.alive());

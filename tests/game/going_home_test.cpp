@@ -158,7 +158,7 @@ TEST(GoingHome, AtSevenEveryoneGoesHomeOrLeavesTheWorld) {
       {6, 0, {flat(6)}, of(st::home2)},
       {7, 1, {flat(7)}, of(st::home2)},
       {12, 0, {beforeHouse4}, -1},
-      {30, 0, {m->Spawn->transform().position(), m->Spawn2->transform().position()}, -1},
+      {30, 1, {m->Spawn->transform().position(), m->Spawn2->transform().position()}, -1},
   };
   std::map<int, Character*> who;
   std::vector<Character*> all;
@@ -211,8 +211,9 @@ TEST(GoingHome, AtSevenEveryoneGoesHomeOrLeavesTheWorld) {
     for (const eng::Vector3& t : r.targets)
       if (eng::Vector3::distance({endedAt[r.no].x, 0, endedAt[r.no].z}, {t.x, 0, t.z}) < 0.6f) atTarget = true;
     EXPECT_TRUE(atTarget) << endedAt[r.no].x << " " << endedAt[r.no].z;
-    // A girl's pajama line follows in the same frame and takes the balloon.
-    if (r.sex == 1) {
+    // A girl's pajama line follows in the same frame and takes the balloon;
+    // home life clears it as it begins.
+    if (r.sex == 1 && r.next == -1) {
       EXPECT_TRUE(balloons.said(r.no, "I'm home."));
     }
     EXPECT_TRUE(balloons.said(r.no, "my home soon"));

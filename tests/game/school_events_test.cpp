@@ -178,7 +178,7 @@ TEST_F(SchoolEvents, ClassNumbersAndThePhaseGoals) {
       {phase(st::gotoSchool), 12, "desk", phase(st::gotoSchool)},
       {phase(st::gotoShop), 12, "/School/shop2", phase(st::gotoShop)},
       {phase(st::afterSchool), 12, "", phase(st::afterSchool)},
-      {phase(st::cleanSchool), 12, "", phase(st::cleanSchool)},
+      {phase(st::cleanSchool), 12, "desk", phase(st::cleanSchool)},
   };
   // Hungry and with money, 12 goes on shopping (without, the shop sends it back at once).
   run.character(12)->money = 500;
