@@ -547,6 +547,17 @@ class Character : public eng::Behaviour {
   // that names nobody, a dead shooter, or an unloaded non-guard.
   void NPCfire(int no2);
   void NPCfire();
+  // The animation IK pass of a body whose animator is on this object
+  // (game/body/character_ik.cpp), its player's throw and gun aim, and the
+  // IK goals: SetIk3 puts `goal` at `pos`; SetIk2 and SetIk move it by `pos`
+  // from where the pose put it, SetIk2 also turning it to `rot` (SetIk
+  // ignores `rot`). Goals last one pass.
+  void onIK(int layer) override;
+  void throwAim(eng::Animator& a);
+  void gunAim(eng::Animator& a);
+  void SetIk3(eng::IkGoal goal, eng::Vector3 pos);
+  void SetIk2(eng::IkGoal goal, eng::Vector3 pos, eng::Quaternion rot);
+  void SetIk(eng::IkGoal goal, eng::Vector3 pos, eng::Quaternion rot);
   // Scene references of the player's frame already reported missing.
   std::vector<std::string> playerMissing_;
 
