@@ -17,11 +17,12 @@ class Main;
 // particle duration. The copy, or nullptr when the template is missing.
 eng::SceneObject* projectileHitEffect(eng::SceneObject& projectile, float lifeSeconds);
 
-// Whether the name is a window: "win" (6 shards) or "bigWin" (20).
+// Whether the name is a window a bullet breaks: "win" or "bigWin".
 bool isWindowName(const std::string& name);
 
-// The window falls to shards run on `shot` (so they end with it), goes dark
-// and sounds the manager's breaking glass (se42).
+// The window falls to shards run on `shot` (so they end with it): 20 for
+// "bigWin", 6 for any other; it goes dark and the manager's breaking glass
+// (se42) sounds.
 void shatterWindow(eng::Behaviour& shot, eng::SceneObject& window, Main* main);
 
 }  // namespace game
