@@ -47,8 +47,6 @@ void IK::onIK(int) {
     setLook(*a, kSeatedLook);
     a->setLookAtPosition(pos + forward * 4);
   }
-  if (c->isGoal && c->sex == 1 && (c->isAnime("SitDown") || c->isAnime("SitDown2")))
-    a->setBodyPosition(pos - forward * 0.165f + up * 0.71f);
   if (c->inWater && c->inPool) a->setBodyPosition(pos - up * (c->isCrouch ? 1.35f : 0.8f));
   if (c->kasa) ikPlace(*a, eng::IkGoal::LeftHand, c->kasa->transform().position() - up * 0.72f - forward * 0.2f);
   if (c->isDead || c->isSleep || c->sleep || c->isRocked || c->isIced) return;

@@ -3,8 +3,8 @@
 // model child (the generated bodies carry it there). It finds the animator on
 // its own object and the Character on the root of its hierarchy, one frame
 // each, then every pass: records where the pose puts the hands, holds a tray
-// by pose, turns the head of a seated character forward and seats a male one
-// lower, lowers a body in the pool, puts the left hand on the umbrella, and
+// by pose, turns the head of a seated character forward, lowers a body in the
+// pool, puts the left hand on the umbrella, and
 // turns the head to the forced or casual look target (nothing of that for
 // the dead, sleeping, petrified or frozen).
 #include "engine/anim/animator.h"
