@@ -4,6 +4,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "game/body/figure_shape.h"
+#include "game/body/ik.h"
 #include "game/testscenes/looks_line_up.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void registerBodyComponents(eng::ComponentRegistry& registry) {
   registry.add<bugFix>("bugFix");
   registry.add<FigureShape>("FigureShape");
   registry.add<LooksLineUp>("LooksLineUp");
+  registerIK(registry);
 }
 
 }  // namespace game

@@ -17,8 +17,8 @@ class bugFix : public eng::Behaviour {
   int refreshed = 0;
 };
 
-// The body types the scene data names: bugFix, FigureShape and the
-// line-up of looks (game/testscenes/).
+// The body types the scene data names: bugFix, FigureShape, the line-up
+// of looks (game/testscenes/) and the model's IK pass (game/body/ik.h).
 void registerBodyComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

@@ -577,6 +577,34 @@ class Character : public eng::Behaviour {
   void ZombieModeCheck();
   void clearMurderNo(int no2);
   void AimWeaponOff();
+  // Firearms (game/combat/firearms.cpp): aiming on (the held gun's muzzle,
+  // its record's bullets and magazines copied; the helicopter's gun 300/10),
+  // one shot of the held gun (nothing unloaded, with an empty record, or
+  // without muzzle and aim point), a spent shell from the muzzle `gun`, the
+  // pistol test, the gun let fall, and the delayed pick-up into the hand
+  // (called by name "itemPickup").
+  void AimWeaponOn();
+  void fire();
+  void cartridge(eng::Transform& gun);
+  bool isPistol() const;
+  void gunDrop();
+  void itemPickup();
+  // Armed characters' shots (game/combat/armed_shot.cpp): NPCfire(no2) aims
+  // at no2 and fires 0.5 s later by name "NPCfire"; nothing for a target
+  // that names nobody, a dead shooter, or an unloaded non-guard.
+  void NPCfire(int no2);
+  void NPCfire();
+  // The animation IK pass of a body whose animator is on this object
+  // (game/body/character_ik.cpp), its player's throw and gun aim, and the
+  // IK goals: SetIk3 puts `goal` at `pos`; SetIk2 and SetIk move it by `pos`
+  // from where the pose put it, SetIk2 also turning it to `rot` (SetIk
+  // ignores `rot`). Goals last one pass.
+  void onIK(int layer) override;
+  void throwAim(eng::Animator& a);
+  void gunAim(eng::Animator& a);
+  void SetIk3(eng::IkGoal goal, eng::Vector3 pos);
+  void SetIk2(eng::IkGoal goal, eng::Vector3 pos, eng::Quaternion rot);
+  void SetIk(eng::IkGoal goal, eng::Vector3 pos, eng::Quaternion rot);
   // Scene references of the player's frame already reported missing.
   std::vector<std::string> playerMissing_;
 

@@ -19,6 +19,7 @@
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/combat/contact_names.h"
+#include "game/combat/projectile_hits.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/world/car.h"
@@ -233,9 +234,7 @@ bool attack::strikeWindow(eng::Collider& other, Character* owner, Character* vic
   if (!struck) return false;
   owner->setNowSwing();
   main->FirstAttack = false;
-  startRoutine(Main::GlassBreak(transform().position(), window.name() == "bigWin" ? 20 : 6).named("GlassBreak"));
-  window.setActive(false);
-  main->playSound(main->se42);
+  shatterWindow(*this, window, main.get());
   return true;
 }
 
