@@ -19,6 +19,7 @@
 #include "game/ui/language_components.h"
 #include "game/world/world_records.h"
 #include "game/world/world_effects.h"
+#include "game/world/vehicles.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void setupGame(eng::Engine&) {
   registerPublisherGlue(registry);
   registerWorldRecords(registry);
   registerWorldEffectComponents(registry);
+  registerVehicleComponents(registry);
   registerPlayerControls(registry);
   registerZoneSensor(registry);
   registerTimeBomb(registry);

@@ -54,6 +54,8 @@ class Transform;
 
 namespace game {
 
+class bus;
+
 template <std::size_t N>
 constexpr std::array<int, N> filledArray(int value) {
   std::array<int, N> a{};
@@ -230,6 +232,10 @@ class Main : public eng::Behaviour {
   // Character no2 cross-fades into one of the five dances, drawn evenly.
   void dance(int no2);
   double lastBloodFlush = -1;  // game time of the last decal, -1 none yet
+
+  // Effects shown for other parts (game/combat/manager_effects.cpp)
+  // A floating text of colour col at world point pos (plus a random 0.1 m at most per axis).
+  void pointText(const std::string& text, eng::Color col, eng::Vector3 pos);
 
   static inline bool isDebug = false;
   float safeTimer = 0;
@@ -481,6 +487,7 @@ class Main : public eng::Behaviour {
   eng::ObjectRef main2;
   static inline eng::ObjectRef canvas;
   eng::ObjectRef bus;
+  eng::Ref<game::bus> bus0;  // the bus behaviour on `bus`
   eng::ObjectRef tram;
 
   // World features owned by the manager
