@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/app/engine.h"
@@ -108,29 +109,51 @@ constexpr const char* kBodies[] = {"Tavinel/f02_h_noRag", "Tavinel/f05_h_noRag",
                                    "Tavinel/furyo_norag", "Tavinel/Reimu_norag", "Tavinel/zgirl_noRag",
                                    "Tavinel/zomOyaji"};
 
+// The School scene in the window, in a fresh data folder of its own that goes
+// with it; `engine` is null (and the benchmark skipped) when it did not open.
+struct SchoolWindow {
+  SchoolWindow(benchmark::State& state, const char* folderName)
+      : data(std::filesystem::temp_directory_path() / folderName) {
+    const WindowOptions options = benchWindow();
+    std::filesystem::remove_all(data);
+    setDataFolder(data);
+    registerEngineComponents();
+    EngineConfig config;
+    config.headless = false;
+    auto opened = std::make_unique<Engine>(config);
+    installEngineServices(*opened);
+    std::string error;
+    window = installWindow(*opened, options, error);
+    if (!window) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game::setupGame(*opened);
+    if (!opened->loadSceneNow("School")) {
+      state.SkipWithError("the School scene does not load");
+      return;
+    }
+    engine = std::move(opened);
+  }
+  ~SchoolWindow() {
+    engine.reset();
+    std::filesystem::remove_all(data);
+  }
+  SchoolWindow(const SchoolWindow&) = delete;
+  SchoolWindow& operator=(const SchoolWindow&) = delete;
+
+  std::filesystem::path data;
+  std::unique_ptr<Engine> engine;
+  WindowService* window = nullptr;
+};
+
 // The school as the game opens it (title menu over the yard), in a fresh data
 // folder; `bodies` stand on the ground in rows 8 to 30 m before the camera.
 void SchoolTitleView(benchmark::State& state) {
-  const WindowOptions options = benchWindow();
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "campus_window_bench";
-  std::filesystem::remove_all(data);
-  setDataFolder(data);
-  registerEngineComponents();
-  EngineConfig config;
-  config.headless = false;
-  Engine engine(config);
-  installEngineServices(engine);
-  std::string error;
-  WindowService* window = installWindow(engine, options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  game::setupGame(engine);
-  if (!engine.loadSceneNow("School")) {
-    state.SkipWithError("the School scene does not load");
-    return;
-  }
+  SchoolWindow school(state, "campus_window_bench");
+  if (!school.engine) return;
+  Engine& engine = *school.engine;
+  WindowService* window = school.window;
   const Camera* camera = Camera::main(engine.scene());
   const auto bodies = static_cast<int>(state.range(0));
   if (bodies > 0 && !camera) {
@@ -162,7 +185,6 @@ void SchoolTitleView(benchmark::State& state) {
     engine.frame();
   }
   countFrames(state, engine);
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(SchoolTitleView)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
@@ -174,26 +196,9 @@ BENCHMARK(SchoolTitleView)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond)->UseR
 void SchoolBusStopView(benchmark::State& state) {
   // Game time runs at 60 frames a second until the picture is set up.
   constexpr float kStep = 1.0f / 60;
-  const WindowOptions options = benchWindow();
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "campus_bus_stop_bench";
-  std::filesystem::remove_all(data);
-  setDataFolder(data);
-  registerEngineComponents();
-  EngineConfig config;
-  config.headless = false;
-  Engine engine(config);
-  installEngineServices(engine);
-  std::string error;
-  WindowService* window = installWindow(engine, options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  game::setupGame(engine);
-  if (!engine.loadSceneNow("School")) {
-    state.SkipWithError("the School scene does not load");
-    return;
-  }
+  SchoolWindow school(state, "campus_bus_stop_bench");
+  if (!school.engine) return;
+  Engine& engine = *school.engine;
   engine.frame(kStep);
   ui().click("/Canvas/TopMenu/Button12");
   SceneObject* managerObject = engine.scene().find("/Main");
@@ -230,11 +235,10 @@ void SchoolBusStopView(benchmark::State& state) {
   for (int frame = 0; !(bus->stopFlag && bus->index == 2) && frame < 600; ++frame) engine.frame(kStep);
   for (int frame = 0; frame < 20; ++frame) engine.frame(kStep);  // the riders settle on the floor
   if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
-    window->captureNextFrame(std::string(shot) + "_bus_stop.png");
+    school.window->captureNextFrame(std::string(shot) + "_bus_stop.png");
     engine.frame();
   }
   countFrames(state, engine);
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(SchoolBusStopView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 

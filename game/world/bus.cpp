@@ -14,6 +14,7 @@
 #include "game/character/body_roots.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/world/way_points.h"
 
 namespace game {
 
@@ -56,18 +57,7 @@ void bus::fields(eng::FieldVisitor& v) {
 }
 
 bool bus::wayReady() const {
-  std::string fault;
-  if (way.size() < kMinWayPoints) {
-    fault = "bus: needs 5 way points, has ";
-    fault += std::to_string(way.size());
-  } else {
-    for (std::size_t i = 0; i < way.size() && fault.empty(); ++i)
-      if (!way[i]) {
-        fault = "bus: way point ";
-        fault += std::to_string(i);
-        fault += " is missing";
-      }
-  }
+  const std::string fault = wayPointFault("bus", "way", way, kMinWayPoints, false);
   if (!fault.empty()) eng::logWarning(fault);
   return fault.empty();
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
+#include "game/world/way_points.h"
 
 namespace game {
 
@@ -49,18 +50,7 @@ void CarAI::onCreate() {
 }
 
 bool CarAI::routeReady() {
-  std::string fault;
-  if (pt.size() != kRoutePoints) {
-    fault = "CarAI: needs 16 route points, has ";
-    fault += std::to_string(pt.size());
-  } else {
-    for (std::size_t i = 0; i < pt.size() && fault.empty(); ++i)
-      if (!pt[i]) {
-        fault = "CarAI: route point ";
-        fault += std::to_string(i);
-        fault += " is missing";
-      }
-  }
+  const std::string fault = wayPointFault("CarAI", "route", pt, kRoutePoints, true);
   if (fault.empty()) return true;
   if (!routeFaultLogged_) eng::logWarning(fault);
   routeFaultLogged_ = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,30 @@ TEST(Bus, APedestrianHoldsTheBusTwoSecondsAPassengerNeverAndAStationFive) {
   EXPECT_NEAR(stands[1].seconds, 5, 2.5 * frame);
   EXPECT_NEAR(stands[1].z, vehicle_scene::kTownStation.z, 0.6f);
   EXPECT_TRUE(passenger->isBus);
+}
+
+// A loop the bus cannot drive: the fault said once, and the bus stands.
+TEST(Bus, ABusWithABrokenLoopStands) {
+  struct Row {
+    const char* what;
+    std::function<void(game::bus&)> breakIt;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"four way points", [](game::bus& b) { b.way.resize(4); }, "bus: needs 5 way points, has 4"},
+      {"way point 2 gone", [](game::bus& b) { b.way[2] = {}; }, "bus: way point 2 is missing"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    game_test::GameRun run;
+    eng::SceneObject* busObject = run.find("/bus");
+    ASSERT_TRUE(busObject);
+    row.breakIt(*busObject->getComponent<game::bus>());
+    const eng::Vector3 at = busObject->transform().position();
+    run.runSeconds(1);
+    EXPECT_EQ(run.log.count(row.line), 1);
+    EXPECT_EQ(busObject->transform().position(), at);
+  }
 }
 
 }  // namespace

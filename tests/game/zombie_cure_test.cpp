@@ -93,7 +93,12 @@ TEST_F(ZombieCure, RestoreZombieGivesTheFormerKindBackAndHoldsTheCured) {
     player->RestoreZombie(k.no);
     EXPECT_EQ(c->type, k.curedKind) << k.no;
     EXPECT_EQ(m->mis1.locked[kMissionCure], 1) << "every cure completes the mission, " << k.no;
-    EXPECT_EQ(playerMessage(), "#" + std::to_string(k.no + 1) + " " + player->getName(k.no) + " restored") << k.no;
+    std::string restored = "#";
+    restored += std::to_string(k.no + 1);
+    restored += ' ';
+    restored += player->getName(k.no);
+    restored += " restored";
+    EXPECT_EQ(playerMessage(), restored) << k.no;
     if (k.no == 12) {
       EXPECT_EQ(playerMessage().rfind("#13 ", 0), 0u);
     }
@@ -373,6 +378,8 @@ TEST(ZombieCureThanks, TheRescuedThankThePlayerForAboutSixSeconds) {
   Character* player = walkers::place(run, 2, walkers::kField + eng::Vector3(4, 0, 0));
   Character* thanker = walkers::place(run, 10, walkers::kField);
   ASSERT_TRUE(player && thanker);
+  // Its own ticks held off: the zombie among the refusals must not scare it away.
+  thanker->timerFast = thanker->timerFast2 = thanker->timer5 = 1000;
   Main::English = true;
   struct Refusal {
     const char* what;
