@@ -62,6 +62,11 @@ bool bus::wayReady() const {
   return fault.empty();
 }
 
+eng::SceneObject* bus::wayPoint(int i) const {
+  if (i < 0 || i >= static_cast<int>(way.size())) return nullptr;
+  return way[static_cast<std::size_t>(i)].get();
+}
+
 void bus::onStart() {
   eng::SceneObject* manager = gameObject().scene().find("/Main");
   main = manager ? manager->getComponent<Main>() : nullptr;
@@ -82,7 +87,7 @@ void bus::onFrame() {
   } else {
     if (stopFlag && (index == kStation1 + 1 || index == kStation2 + 1)) rideNPC();
     stopFlag = false;
-    eng::SceneObject* target = way[static_cast<std::size_t>(index)].get();
+    eng::SceneObject* target = wayPoint(index);
     if (!target) return;
     const float d = eng::Vector3::distance(self.position(), target->transform().position());
     if (d < kSlowReach)
@@ -100,7 +105,7 @@ void bus::onFrame() {
     }
   }
   if (stopFlag) return;
-  eng::SceneObject* target = way[static_cast<std::size_t>(index)].get();
+  eng::SceneObject* target = wayPoint(index);
   if (!target) return;
   const eng::Vector3 toTarget = target->transform().position() - self.position();
   // On the way point itself there is no way to face: hold still a frame.

@@ -68,6 +68,8 @@ class bus : public eng::Behaviour {
 
  private:
   bool wayReady() const;
+  // Way point i, or nullptr when there is none (any more).
+  eng::SceneObject* wayPoint(int i) const;
   bool bound_ = false;  // the manager and a whole loop were found at the start
 };
 

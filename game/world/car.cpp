@@ -81,7 +81,7 @@ void Car::onStart() {
   cars = traffic ? traffic->getComponent<CarAI>() : nullptr;
   if (!main || !cars || !cars->routeReady()) return;
   carMax = main->env1.cars;
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = cars->random;
   next = random.range(0, static_cast<int>(cars->pt.size()) - 1);
   transform().setPosition(cars->point(next)->transform().position());
   speed = random.range(kMinCruise, kMaxCruise);
@@ -93,7 +93,7 @@ void Car::onStart() {
 }
 
 bool Car::chooseNext() {
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = cars->random;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     const int successor = cross[static_cast<std::size_t>(CarAI::kSlotsPerPoint * next + random.range(0, 2))];
     if (successor == -1 || successor == old) continue;
@@ -118,7 +118,7 @@ void Car::onFrame() {
     const float d = eng::Vector3::distance(self.position(), target->transform().position());
     if (d < kSlowReach) speed = kSlowSpeed;
     if (d < kTurnReach) {
-      speed = eng::gameRandom().range(kMinCruise, kMaxCruise);
+      speed = traffic->random.range(kMinCruise, kMaxCruise);
       if (chooseNext()) target = traffic->point(next);
       if (!target) return;
     }

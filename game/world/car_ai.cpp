@@ -36,10 +36,10 @@ void CarAI::onCreate() {
   main = manager ? manager->getComponent<Main>() : nullptr;
   if (!main) return;
   timer = kTimerAtCreation;
+  random.setSeed(eng::gameRandom().nextU32());
   carMax = main->env1.cars;
   cars.assign(static_cast<std::size_t>(std::max(carMax, 0)), {});
   eng::Transform* parent = my ? &my->transform() : &transform();
-  eng::Random& random = eng::gameRandom();
   for (eng::ObjectRef& car : cars) {
     const char* kind = random.range(0, 9999) < kCarOdds ? "Car" : "Car2";
     if (eng::SceneObject* made = scene.instantiate(kind, parent)) {

@@ -4,7 +4,7 @@
 // and creates the cars as its own children when the scene comes up: as many
 // as the saved setting envData.cars (read once, in its creation step; "/Main"
 // comes first in the scene, so the settings are read by then), each a "Car"
-// or a "Car2" at even odds. It does nothing per frame; the cars and the tram
+// or a "Car2" at even odds. Every draw of the traffic comes from `random`. It does nothing per frame; the cars and the tram
 // read its points.
 //
 // The route graph: three successor slots per route point (slots 3i .. 3i+2
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -41,6 +42,10 @@ class CarAI : public eng::Behaviour {
   int carMax = 10;                 // replaced by envData.cars at creation
   float timer = 0;                 // 0.1 from creation; nothing reads it
   std::array<int, kRoutePoints * kSlotsPerPoint> cross = kRouteGraph;
+  // The traffic's own draws (the kinds of car, the cars' ways and speeds),
+  // seeded from the game's source at creation: however many cars drive, the
+  // draws of the people in the world stay the same.
+  eng::Random random;
 
   void fields(eng::FieldVisitor& v) override;
   void onCreate() override;

@@ -378,8 +378,6 @@ TEST(ZombieCureThanks, TheRescuedThankThePlayerForAboutSixSeconds) {
   Character* player = walkers::place(run, 2, walkers::kField + eng::Vector3(4, 0, 0));
   Character* thanker = walkers::place(run, 10, walkers::kField);
   ASSERT_TRUE(player && thanker);
-  // Its own ticks held off: the zombie among the refusals must not scare it away.
-  thanker->timerFast = thanker->timerFast2 = thanker->timer5 = 1000;
   Main::English = true;
   struct Refusal {
     const char* what;
