@@ -1,7 +1,8 @@
 // Frames per second of the window at 1280 x 720: a busy street (2,000
 // primitive renderers and 100 text meshes in view, a sun and four lamps),
 // the school's title view, empty and with 90 bodies standing in the yard in
-// front of its camera, and a new game at bus stop 1 with the bus halted there. Runs on SDL's offscreen driver (software GL) unless
+// front of its camera, and a new game at bus stop 1 with the bus halted
+// there. Runs on SDL's offscreen driver (software GL) unless
 // SDL_VIDEODRIVER says otherwise. Every frame is drawn before the next starts
 // (the window lets no more than one wait), so the rate is the picture's.
 #include <benchmark/benchmark.h>
@@ -217,7 +218,8 @@ void SchoolBusStopView(benchmark::State& state) {
     game::Character* c = game::Main::rosterCharacter(10 + i);
     if (!c) continue;
     c->stopAllRoutines();
-    c->transform().setPosition(stop + Vector3{-0.8f * static_cast<float>(i % 2), 0, 1.2f * static_cast<float>(i) - 1.8f});
+    const auto slot = static_cast<float>(i);
+    c->transform().setPosition(stop + Vector3{-0.8f * static_cast<float>(i % 2), 0, 1.2f * slot - 1.8f});
     c->isGoal = true;
     c->speed = 0;
     c->state = static_cast<int>(game::Character::st::busStop1);

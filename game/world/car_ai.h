@@ -4,8 +4,8 @@
 // and creates the cars as its own children when the scene comes up: as many
 // as the saved setting envData.cars (read once, in its creation step; "/Main"
 // comes first in the scene, so the settings are read by then), each a "Car"
-// or a "Car2" at even odds. Every draw of the traffic comes from `random`. It does nothing per frame; the cars and the tram
-// read its points.
+// or a "Car2" at even odds. Every draw of the traffic comes from `random`.
+// It does nothing per frame; the cars and the tram read its points.
 //
 // The route graph: three successor slots per route point (slots 3i .. 3i+2
 // of point i), -1 an empty slot. A car draws a slot, not a successor, so the

@@ -266,7 +266,8 @@ TEST(Traffic, HitsShowTheirDamageThenSmokeThenOneExplosionAndAWreck) {
       EXPECT_EQ(child->localPosition(), car.offset);
     }
   bool boom = false;
-  for (const eng::AudioSource::Voice& voice : sound->voices()) boom = boom || (voice.clip && voice.clip->name == "se34");
+  for (const eng::AudioSource::Voice& voice : sound->voices())
+    boom = boom || (voice.clip && voice.clip->name == "se34");
   EXPECT_TRUE(boom);
 
   // The wreck: further hits only push, it drives no more and stops for nobody.
