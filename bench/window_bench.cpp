@@ -1,9 +1,10 @@
 // Frames per second of the window at 1280 x 720: a busy street (2,000
-// primitive renderers and 100 text meshes in view, a sun and four lamps),
-// the school's title view, empty and with 90 bodies standing in the yard in
-// front of its camera, and a new game at bus stop 1 with the bus halted
-// there. Runs on SDL's offscreen driver (software GL) unless
-// SDL_VIDEODRIVER says otherwise. Every frame is drawn before the next starts
+// primitive renderers and 100 text meshes in view, a sun and four lamps), the
+// school's title view, empty and with 90 bodies standing in the yard in front
+// of its camera, that view with 90 bodies at low and high quality, with and
+// without the sun's shadows and the outlines, and a new game at bus stop 1
+// with the bus halted there. Runs on SDL's offscreen driver (software GL)
+// unless SDL_VIDEODRIVER says otherwise. Every frame is drawn before the next starts
 // (the window lets no more than one wait), so the rate is the picture's.
 #include <benchmark/benchmark.h>
 
@@ -26,8 +27,8 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
-#include "engine/window/window_service.h"
 #include "engine/ui/ui_system.h"
+#include "engine/window/window_service.h"
 #include "game/character/character.h"
 #include "game/manager/game_setup.h"
 #include "game/manager/main.h"
@@ -110,56 +111,44 @@ constexpr const char* kBodies[] = {"Tavinel/f02_h_noRag", "Tavinel/f05_h_noRag",
                                    "Tavinel/furyo_norag", "Tavinel/Reimu_norag", "Tavinel/zgirl_noRag",
                                    "Tavinel/zomOyaji"};
 
-// The School scene in the window, in a fresh data folder of its own that goes
-// with it; `engine` is null (and the benchmark skipped) when it did not open.
-struct SchoolWindow {
-  SchoolWindow(benchmark::State& state, const char* folderName)
-      : data(std::filesystem::temp_directory_path() / folderName) {
-    const WindowOptions options = benchWindow();
-    std::filesystem::remove_all(data);
-    setDataFolder(data);
-    registerEngineComponents();
-    EngineConfig config;
-    config.headless = false;
-    auto opened = std::make_unique<Engine>(config);
-    installEngineServices(*opened);
-    std::string error;
-    window = installWindow(*opened, options, error);
-    if (!window) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    game::setupGame(*opened);
-    if (!opened->loadSceneNow("School")) {
-      state.SkipWithError("the School scene does not load");
-      return;
-    }
-    engine = std::move(opened);
-  }
-  ~SchoolWindow() {
+// The school as the game opens it (title menu over the yard), in a fresh data
+// folder; `bodies` stand on the ground in rows 8 to 30 m before the camera.
+// False (the state told why) when it does not come up.
+struct SchoolView {
+  std::filesystem::path data = std::filesystem::temp_directory_path() / "campus_window_bench";
+  std::unique_ptr<Engine> engine;
+  WindowService* window = nullptr;
+  ~SchoolView() {
     engine.reset();
     std::filesystem::remove_all(data);
   }
-  SchoolWindow(const SchoolWindow&) = delete;
-  SchoolWindow& operator=(const SchoolWindow&) = delete;
-
-  std::filesystem::path data;
-  std::unique_ptr<Engine> engine;
-  WindowService* window = nullptr;
 };
 
-// The school as the game opens it (title menu over the yard), in a fresh data
-// folder; `bodies` stand on the ground in rows 8 to 30 m before the camera.
-void SchoolTitleView(benchmark::State& state) {
-  SchoolWindow school(state, "campus_window_bench");
-  if (!school.engine) return;
-  Engine& engine = *school.engine;
-  WindowService* window = school.window;
+bool openSchoolView(benchmark::State& state, int bodies, SchoolView& view) {
+  const WindowOptions options = benchWindow();
+  std::filesystem::remove_all(view.data);
+  setDataFolder(view.data);
+  registerEngineComponents();
+  EngineConfig config;
+  config.headless = false;
+  view.engine = std::make_unique<Engine>(config);
+  Engine& engine = *view.engine;
+  installEngineServices(engine);
+  std::string error;
+  view.window = installWindow(engine, options, error);
+  if (!view.window) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  game::setupGame(engine);
+  if (!engine.loadSceneNow("School")) {
+    state.SkipWithError("the School scene does not load");
+    return false;
+  }
   const Camera* camera = Camera::main(engine.scene());
-  const auto bodies = static_cast<int>(state.range(0));
   if (bodies > 0 && !camera) {
     state.SkipWithError("the School scene has no main camera");
-    return;
+    return false;
   }
   for (int i = 0; i < bodies; ++i) {
     const Transform& eye = camera->transform();
@@ -175,19 +164,62 @@ void SchoolTitleView(benchmark::State& state) {
     if (!engine.scene().instantiate(kBodies[i % std::size(kBodies)], at,
                                     Quaternion::lookRotation(ahead * -1.0f, Vector3::up()))) {
       state.SkipWithError("a body template does not load");
-      return;
+      return false;
     }
   }
-  engine.runFrames(30);  // uploads the meshes, builds the font atlas, settles the menu
-  // CAMPUS_BENCH_SCREENSHOT=<prefix> writes <prefix>_<bodies>.png of the
-  // settled view, to compare pictures before and after a change to drawing.
+  return true;
+}
+
+// Settles the view (uploads the meshes, builds the font atlas, settles the
+// menu), writes its picture when CAMPUS_BENCH_SCREENSHOT=<prefix> names one
+// (<prefix>_<name>.png, to compare pictures before and after a change to
+// drawing), then counts frames.
+void settleAndCount(benchmark::State& state, SchoolView& view, const std::string& name) {
+  view.engine->runFrames(30);
   if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
-    window->captureNextFrame(std::string(shot) + "_" + std::to_string(bodies) + ".png");
-    engine.frame();
+    view.window->captureNextFrame(std::string(shot) + "_" + name + ".png");
+    view.engine->frame();
   }
-  countFrames(state, engine);
+  countFrames(state, *view.engine);
+}
+
+void SchoolTitleView(benchmark::State& state) {
+  SchoolView view;
+  const auto bodies = static_cast<int>(state.range(0));
+  if (openSchoolView(state, bodies, view)) settleAndCount(state, view, std::to_string(bodies));
 }
 BENCHMARK(SchoolTitleView)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+// The title view with 90 bodies at a graphics quality (0 low, 2 high) with the
+// sun's shadows (1), the outlines (2), both (3) or neither (0), as a start of
+// the game with those settings saved applies them to a 1280 x 720 window.
+void SchoolSettingsView(benchmark::State& state) {
+  SchoolView view;
+  if (!openSchoolView(state, 90, view)) return;
+  auto* main = view.engine->scene().findAnyPath("/Main")->getComponent<game::Main>();
+  const int quality = static_cast<int>(state.range(0));
+  const int effects = static_cast<int>(state.range(1));
+  main->env1.quality = quality;
+  main->env1.shadow = (effects & 1) != 0;
+  main->env1.outline = (effects & 2) != 0;
+  Screen& screen = view.engine->service<RenderSystem>()->screen();
+  screen.setResolution(screen.windowWidth(), screen.windowHeight(), false);
+  game::Main::SetActive(game::Main::canvas, "SetupMenu", true);
+  main->setButton();
+  main->setOutline();
+  game::Main::SetActive(game::Main::canvas, "SetupMenu", false);
+  state.counters["width"] = screen.width();
+  settleAndCount(state, view, "quality" + std::to_string(quality) + "_effects" + std::to_string(effects));
+}
+BENCHMARK(SchoolSettingsView)
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Args({2, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5);
 
 // A new game's school at bus stop 1 while the bus halts there with four
 // students aboard who waited at the stop (placed there in the waiting state),
@@ -197,9 +229,10 @@ BENCHMARK(SchoolTitleView)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond)->UseR
 void SchoolBusStopView(benchmark::State& state) {
   // Game time runs at 60 frames a second until the picture is set up.
   constexpr float kStep = 1.0f / 60;
-  SchoolWindow school(state, "campus_bus_stop_bench");
-  if (!school.engine) return;
-  Engine& engine = *school.engine;
+  SchoolView view;
+  view.data = std::filesystem::temp_directory_path() / "campus_bus_stop_bench";
+  if (!openSchoolView(state, 0, view)) return;
+  Engine& engine = *view.engine;
   engine.frame(kStep);
   ui().click("/Canvas/TopMenu/Button12");
   SceneObject* managerObject = engine.scene().find("/Main");
@@ -237,7 +270,7 @@ void SchoolBusStopView(benchmark::State& state) {
   for (int frame = 0; !(bus->stopFlag && bus->index == 2) && frame < 600; ++frame) engine.frame(kStep);
   for (int frame = 0; frame < 20; ++frame) engine.frame(kStep);  // the riders settle on the floor
   if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
-    school.window->captureNextFrame(std::string(shot) + "_bus_stop.png");
+    view.window->captureNextFrame(std::string(shot) + "_bus_stop.png");
     engine.frame();
   }
   countFrames(state, engine);

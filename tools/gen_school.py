@@ -1307,6 +1307,8 @@ MAIN_POINTS = {
     24: "/Town/Homes/PlayerHome/dresserChair", 25: "/Town/Homes/PlayerHome/stove",
 }
 AUDIO_CLIPS = ["se"] + ["se%d" % i for i in range(1, 43)]
+# Main.snowMaterials: what the snow settles on (ground, roads, roofs).
+SNOW_MATERIALS = ["Grass", "Field", "Dirt", "Mountain", "Road", "Sidewalk", "Roof", "HouseRoof"]
 
 
 def read_json(relative):
@@ -1368,7 +1370,8 @@ def managers(pools, houses, craws):
         myHome=houses, points=points, krutil="/Town/Park/krutil", swing="/Town/Park/swingSeat",
         swing2="/Town/Park/swingSeat2", bat0="/baseball_stadium01/bat0", liftStart="/Mountain/liftStart",
         liftGoal="/Mountain/liftGoal", incinerator="/SCHOOL_ALL/incinerator", craw=craws,
-        gas="/Town/Homes/PlayerHome/gas", gameItems=GAME_ITEMS, LockItems=locks, LockSprite="LockSprite")
+        gas="/Town/Homes/PlayerHome/gas", gameItems=GAME_ITEMS, LockItems=locks, LockSprite="LockSprite",
+        snowMaterials=[mat(m) for m in SNOW_MATERIALS])
     for clip in AUDIO_CLIPS:
         main_fields[clip] = clip
     main_fields.update(controls)

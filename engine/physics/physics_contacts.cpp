@@ -22,9 +22,137 @@ std::uint64_t handleKey(const Collider& c) {
   return (static_cast<std::uint64_t>(c.handleIndex()) << 32) | c.handleGeneration();
 }
 
+// A trigger pair's overlap without the distance solver where the answer is
+// plain. The solver's rule (shapesOverlap) is that the cores of the shapes
+// (a box less its margin, a sphere's centre, a capsule's segment) lie closer
+// than their margins together (a sphere's or capsule's margin is its radius).
+// Sphere and capsule pairs are a distance between segments; a box with a
+// sphere is a point's distance to the box's core; other pairs with a box are
+// plain when a point of one core lies deep inside the other's reach, or a
+// face of the box leaves a gap. Every plain answer keeps a millimetre from
+// the line, far more than the solver's own error, so it is always the
+// solver's answer; the rest (0) goes to the solver.
+constexpr btScalar kPlainBand = 0.001f;
+
+struct RoundCore {
+  btVector3 from, to;  // the segment (one point for a sphere)
+  btScalar radius;
+};
+
+bool roundCoreOf(const btCollisionShape& shape, const btTransform& t, RoundCore& out) {
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    out = {t.getOrigin(), t.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius()};
+    return true;
+  }
+  if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    btVector3 half(0, 0, 0);
+    half[capsule.getUpAxis()] = capsule.getHalfHeight();
+    out = {t(half), t(-half), capsule.getRadius()};
+    return true;
+  }
+  return false;
+}
+
+// Squared distance between segments p0-p1 and q0-q1 (either may be a point).
+btScalar segmentsDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+  const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  constexpr btScalar kPoint = 1e-12f;
+  btScalar s = 0, u = 0;
+  if (a <= kPoint && e <= kPoint) return r.length2();
+  if (a <= kPoint) {
+    u = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= kPoint) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > kPoint ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      u = (b * s + f) / e;
+      if (u < 0) {
+        u = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (u > 1) {
+        u = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return ((p0 + d1 * s) - (q0 + d2 * u)).length2();
+}
+
+// +1 when `distance2` lies plainly within `reach`, -1 plainly beyond it, else 0.
+int plainAgainst(btScalar distance2, btScalar reach) {
+  const btScalar inner = reach - kPlainBand, outer = reach + kPlainBand;
+  if (inner > 0 && distance2 < inner * inner) return 1;
+  return distance2 > outer * outer ? -1 : 0;
+}
+
+// Squared distance from a world point to a box's core.
+btScalar distance2ToCore(const btBoxShape& box, const btTransform& t, const btVector3& point) {
+  const btVector3 local = t.invXform(point), core = box.getHalfExtentsWithoutMargin();
+  btScalar sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar out = btFabs(local[i]) - core[i];
+    if (out > 0) sum += out * out;
+  }
+  return sum;
+}
+
+// How far a box (half extents with margin) reaches along a unit axis.
+btScalar boxReach(const btVector3& half, const btMatrix3x3& basis, const btVector3& axis) {
+  return half.x() * btFabs(axis.dot(basis.getColumn(0))) + half.y() * btFabs(axis.dot(basis.getColumn(1))) +
+         half.z() * btFabs(axis.dot(basis.getColumn(2)));
+}
+
+// A capsule or sphere against a box.
+int plainRoundAndBox(const RoundCore& round, const btBoxShape& box, const btTransform& tb) {
+  const btScalar reach = round.radius + box.getMargin();
+  const btVector3 middle = (round.from + round.to) * 0.5f;
+  if (round.from == round.to) return plainAgainst(distance2ToCore(box, tb, middle), reach);
+  for (const btVector3& p : {middle, round.from, round.to})
+    if (plainAgainst(distance2ToCore(box, tb, p), reach) > 0) return 1;
+  const btVector3 half = box.getHalfExtentsWithMargin(), between = middle - tb.getOrigin(),
+                  halfSegment = (round.to - round.from) * 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 axis = tb.getBasis().getColumn(i);
+    if (btFabs(axis.dot(between)) > half[i] + btFabs(axis.dot(halfSegment)) + round.radius + kPlainBand) return -1;
+  }
+  return 0;
+}
+
+int plainBoxes(const btBoxShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
+  // A centre lies deep inside the other's reach: a point of its core does.
+  if (plainAgainst(distance2ToCore(b, tb, ta.getOrigin()), a.getMargin() + b.getMargin()) > 0 ||
+      plainAgainst(distance2ToCore(a, ta, tb.getOrigin()), a.getMargin() + b.getMargin()) > 0)
+    return 1;
+  const btVector3 between = tb.getOrigin() - ta.getOrigin();
+  const btVector3 ha = a.getHalfExtentsWithMargin(), hb = b.getHalfExtentsWithMargin();
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 axisA = ta.getBasis().getColumn(i), axisB = tb.getBasis().getColumn(i);
+    if (btFabs(axisA.dot(between)) > ha[i] + boxReach(hb, tb.getBasis(), axisA) + kPlainBand) return -1;
+    if (btFabs(axisB.dot(between)) > hb[i] + boxReach(ha, ta.getBasis(), axisB) + kPlainBand) return -1;
+  }
+  return 0;
+}
+
+int plainOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb) {
+  RoundCore ra, rb;
+  const bool roundA = roundCoreOf(a, ta, ra), roundB = roundCoreOf(b, tb, rb);
+  if (roundA && roundB) return plainAgainst(segmentsDistance2(ra.from, ra.to, rb.from, rb.to), ra.radius + rb.radius);
+  const bool boxA = a.getShapeType() == BOX_SHAPE_PROXYTYPE, boxB = b.getShapeType() == BOX_SHAPE_PROXYTYPE;
+  if (roundA && boxB) return plainRoundAndBox(ra, static_cast<const btBoxShape&>(b), tb);
+  if (boxA && roundB) return plainRoundAndBox(rb, static_cast<const btBoxShape&>(a), ta);
+  if (boxA && boxB) return plainBoxes(static_cast<const btBoxShape&>(a), ta, static_cast<const btBoxShape&>(b), tb);
+  return 0;
+}
+
 // Exact for convex shapes; a mesh counts its bounding box.
 bool shapesOverlap(const ColliderRecord& a, const ColliderRecord& b) {
   const btTransform ta = shapeTransform(a), tb = shapeTransform(b);
+  if (const int plain = plainOverlap(*a.shape, ta, *b.shape, tb); plain != 0) return plain > 0;
   if (a.shape->isConvex() && b.shape->isConvex()) {
     const auto* ca = static_cast<const btConvexShape*>(a.shape);
     const auto* cb = static_cast<const btConvexShape*>(b.shape);

@@ -95,6 +95,7 @@ enum class ColliderMode : std::uint8_t {
 struct ColliderRecord {
   WorldImpl* world = nullptr;
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, kept here to spare the step a look-up per record
   std::size_t slot = 0;
   std::size_t dirtySlot = 0;
   ObjectTag tag;
@@ -115,6 +116,7 @@ struct ColliderRecord {
 struct BodyRecord {
   WorldImpl* world = nullptr;
   Rigidbody* rigidbody = nullptr;
+  const Transform* transform = nullptr;  // the body's, as for a collider
   std::size_t slot = 0;
   std::size_t dirtySlot = 0;
   ObjectTag tag;
@@ -200,8 +202,9 @@ struct PhysicsWorld::Impl {
   void flush();
   // Moves Bullet objects whose transforms changed since they were last placed.
   void syncPoses();
-  void syncColliderPose(physics_detail::ColliderRecord& r, bool force);
-  void syncBodyPose(physics_detail::BodyRecord& r, bool force);
+  // `layers`: look at the object's layer too (some layer may have changed).
+  void syncColliderPose(physics_detail::ColliderRecord& r, bool layers);
+  void syncBodyPose(physics_detail::BodyRecord& r, bool layers);
   // The bodies and colliders of one hierarchy, now (a controller riding a vehicle).
   void syncTree(SceneObject& root);
   void step(float dt);

@@ -12,7 +12,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/contact_hook_stamp.h"
+#include "engine/scene/hook_stamps.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
@@ -418,6 +418,7 @@ ColliderRecord* PhysicsWorld::Impl::addCollider(Collider& c) {
   ColliderRecord* r = record.get();
   r->world = this;
   r->collider = &c;
+  r->transform = &c.transform();
   r->slot = colliders.size();
   colliders.push_back(std::move(record));
   markCollider(*r);
@@ -449,6 +450,7 @@ BodyRecord* PhysicsWorld::Impl::addBody(Rigidbody& b) {
   BodyRecord* r = record.get();
   r->world = this;
   r->rigidbody = &b;
+  r->transform = &b.transform();
   r->slot = bodies.size();
   bodies.push_back(std::move(record));
   markBody(*r);
@@ -1034,17 +1036,16 @@ void PhysicsWorld::Impl::flush() {
 
 // ---- following transforms ----
 
-void PhysicsWorld::Impl::syncBodyPose(BodyRecord& r, bool force) {
+void PhysicsWorld::Impl::syncBodyPose(BodyRecord& r, bool layers) {
   if (!r.body) return;
   Rigidbody& rb = *r.rigidbody;
-  const int layer = rb.gameObject().layer();
-  if (layer != r.tag.layer) {
+  if (const int layer = layers ? rb.gameObject().layer() : r.tag.layer; layer != r.tag.layer) {
     r.tag.layer = layer;
     removeObject(r.body, true);
     addObject(r.body, true);
     applyBodyProperties(r);
   }
-  if (!force && !rb.transform().changedSince(r.poseStamp)) return;
+  if (!r.transform->changedSince(r.poseStamp)) return;
   const btTransform pose = bodyPoseFromObject(r);
   r.body->setWorldTransform(pose);
   // A kinematic body keeps its last pose as the start of the motion, so its
@@ -1057,18 +1058,17 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRecord& r, bool force) {
   r.poseStamp = Transform::latestChangeStamp();
 }
 
-void PhysicsWorld::Impl::syncColliderPose(ColliderRecord& r, bool force) {
+void PhysicsWorld::Impl::syncColliderPose(ColliderRecord& r, bool layers) {
   if (r.mode == ColliderMode::Off || r.mode == ColliderMode::Wheel) return;
   Collider& c = *r.collider;
-  const int layer = c.gameObject().layer();
-  if (layer != r.tag.layer) {
+  if (const int layer = layers ? c.gameObject().layer() : r.tag.layer; layer != r.tag.layer) {
     r.tag.layer = layer;
     if (r.object) {
       removeObject(r.object, false);
       addObject(r.object, false);
     }
   }
-  if (!force && !c.transform().changedSince(r.poseStamp)) return;
+  if (!r.transform->changedSince(r.poseStamp)) return;
   if (!(colliderScale(c) == r.builtScale)) {
     markCollider(r);
     return;
@@ -1085,8 +1085,10 @@ void PhysicsWorld::Impl::syncPoses() {
   // record is where it was (the idle frame costs no walk over the statics).
   const std::uint64_t poses = Transform::latestChangeStamp(), layers = SceneObject::layerStamp();
   if (poses == syncedPoseStamp && layers == syncedLayerStamp) return;
-  for (auto& b : bodies) syncBodyPose(*b, false);
-  for (auto& c : colliders) syncColliderPose(*c, false);
+  // Objects' layers are read only when one changed somewhere.
+  const bool layersChanged = layers != syncedLayerStamp;
+  for (auto& b : bodies) syncBodyPose(*b, layersChanged);
+  for (auto& c : colliders) syncColliderPose(*c, layersChanged);
   if (!dirtyColliders.empty() || !dirtyBodies.empty()) flush();
   syncedPoseStamp = poses;
   syncedLayerStamp = layers;
@@ -1094,9 +1096,9 @@ void PhysicsWorld::Impl::syncPoses() {
 
 void PhysicsWorld::Impl::syncTree(SceneObject& root) {
   for (Rigidbody* b : root.getComponentsInChildren<Rigidbody>())
-    if (b->record()) syncBodyPose(*b->record(), false);
+    if (b->record()) syncBodyPose(*b->record(), true);
   for (Collider* c : root.getComponentsInChildren<Collider>())
-    if (c->record()) syncColliderPose(*c->record(), false);
+    if (c->record()) syncColliderPose(*c->record(), true);
 }
 
 // ---- the step ----

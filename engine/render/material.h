@@ -12,6 +12,14 @@
 // exists, else a default material (white, shader "Lit", no texture) with one
 // log line per name. A corrupt file also gives the default, with its reason.
 //
+// Shaders are names. The window draws these (gl_backend.h); any other name,
+// kDefaultShader included, draws plain lit:
+//   Shaders::kToonPlain                      lit, no outline
+//   Shaders::kToonOutline, kToonHairOutline  lit, with a dark outline
+//   Shaders::kDiffuse                        lit
+//   Shaders::kSnow                           lit, upward faces whitened by the
+//                                            float kSnowAmount (0..1)
+//
 // Material file: {"color": [r,g,b,a], "mainTexture": "...", "shader": "...",
 //   "mainTextureOffset": [x,y], "mainTextureScale": [x,y],
 //   "floats": [{"name": "_Snow", "value": 0.5}],
@@ -44,6 +52,15 @@ struct NamedColor {
     v("name", name);
     v("value", value);
   }
+};
+
+struct Shaders {
+  static constexpr std::string_view kToonPlain = "Toon/Plain";
+  static constexpr std::string_view kToonOutline = "Toon/Mobile";
+  static constexpr std::string_view kToonHairOutline = "Toon/HairEyeDecalOutline";
+  static constexpr std::string_view kDiffuse = "Mobile/Diffuse";
+  static constexpr std::string_view kSnow = "Custom/Snow2";
+  static constexpr std::string_view kSnowAmount = "_Snow";
 };
 
 class Material {

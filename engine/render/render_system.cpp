@@ -15,6 +15,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/scene/hook_stamps.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
@@ -71,33 +72,80 @@ void RenderSystem::setUpCameras() {
   }
 }
 
+namespace {
+
+// Whether a behaviour of the object hears onWillDraw.
+bool heardWhenDrawn(const SceneObject& o) {
+  if (o.behaviourCount() == 0) return false;
+  for (const auto& c : o.components())
+    if (const Behaviour* b = c->asBehaviour(); b && b->hearsWillDraw()) return true;
+  return false;
+}
+
+bool seenBy(const Renderer& r, const Bounds& b, const RenderCamera& camera, const Frustum& f) {
+  const std::uint32_t layerBit = 1u << (r.gameObject().layer() & 31);
+  return (camera.cullingMask & layerBit) && r.drawable() && boxInFrustum(f, b) != Containment::Outside;
+}
+
+}  // namespace
+
 void RenderSystem::rebuildVisibility(Scene& scene) {
   // From scratch: the renderers came or went, something was re-parented, a
-  // mesh changed hands, or this is another scene. Nothing kept from before is
-  // read: the renderers it named may be gone.
+  // mesh changed hands, a listener came, or this is another scene. Nothing
+  // kept from before is read: the renderers it named may be gone.
   grid_.clear();
   groups_.clear();
   groupIndex_.clear();
   loose_.clear();
   visible_.clear();
+  const bool everything = testsEverything();
   scene.componentList<Renderer>().forEach([&](Renderer& r) {
     r.cameraMask_ = 0;
-    auto* m = dynamic_cast<MeshRenderer*>(&r);
-    if (!m) {
-      loose_.push_back(&r);
-      return;
-    }
-    m->gridPlace_ = {};
-    Bounds b;
-    // Without a mesh now it cannot get one without a filter change, which
-    // brings the next rebuild.
-    if (!m->visibilityBounds(b)) return;
-    grid_.place(*m, m->gridPlace_, b);
-    const Transform* root = &m->transform().root();
-    auto [it, added] = groupIndex_.try_emplace(root, groups_.size());
-    if (added) groups_.push_back({root, {}});
-    groups_[it->second].members.push_back(m);
+    r.untested_ = !everything && !r.asked_ && !heardWhenDrawn(r.gameObject());
+    if (auto* m = dynamic_cast<MeshRenderer*>(&r)) m->gridPlace_ = {};
+    if (!r.untested_) track(r);
   });
+}
+
+void RenderSystem::track(Renderer& r) {
+  auto* m = dynamic_cast<MeshRenderer*>(&r);
+  if (!m) {
+    loose_.push_back(&r);
+    return;
+  }
+  Bounds b;
+  // Without a mesh now it cannot get one without a filter change, which
+  // brings the next rebuild.
+  if (!m->visibilityBounds(b)) return;
+  grid_.place(*m, m->gridPlace_, b);
+  const Transform* root = &m->transform().root();
+  auto [it, added] = groupIndex_.try_emplace(root, groups_.size());
+  if (added) groups_.push_back({root, {}});
+  groups_[it->second].members.push_back(m);
+}
+
+void RenderSystem::answerFirstAsk(Renderer& r) {
+  r.untested_ = false;
+  r.asked_ = true;
+  track(r);
+  Bounds b;
+  std::uint32_t mask = 0;
+  if (r.visibilityBounds(b))
+    for (std::size_t i = 0; i < renderCameras_.size(); ++i)
+      if (seenBy(r, b, renderCameras_[i], frusta_[i])) mask |= 1u << i;
+  r.cameraMask_ = mask;
+  if (mask) visible_.push_back(&r);
+  visibleCount_ = static_cast<int>(visible_.size());
+}
+
+int RenderSystem::visibleRendererCount() {
+  if (!countAsked_) {
+    countAsked_ = true;
+    engine_.scene().componentList<Renderer>().forEach([&](Renderer& r) {
+      if (r.untested_) answerFirstAsk(r);
+    });
+  }
+  return visibleCount_;
 }
 
 void RenderSystem::followMoves() {
@@ -115,11 +163,14 @@ void RenderSystem::followMoves() {
 void RenderSystem::updateVisibility(Scene& scene) {
   const auto& list = scene.componentList<Renderer>();
   if (scene.serial() != sceneSerial_ || list.version() != listVersion_ ||
-      Transform::hierarchyStamp() != hierarchyStamp_ || MeshFilter::changeStamp() != filterStamp_) {
+      Transform::hierarchyStamp() != hierarchyStamp_ || MeshFilter::changeStamp() != filterStamp_ ||
+      willDrawHookStamp() != listenerStamp_ || testsEverything() != builtForEverything_) {
     sceneSerial_ = scene.serial();
     listVersion_ = list.version();
     hierarchyStamp_ = Transform::hierarchyStamp();
     filterStamp_ = MeshFilter::changeStamp();
+    listenerStamp_ = willDrawHookStamp();
+    builtForEverything_ = testsEverything();
     rebuildVisibility(scene);
   } else {
     for (Renderer* r : visible_) r->cameraMask_ = 0;

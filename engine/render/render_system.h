@@ -13,7 +13,9 @@
 //      sit in a grid (visibility_grid.h): whole cells outside a view are
 //      skipped, so the pass costs what is in view plus the hierarchies that
 //      changed, not the whole scene. Bodies, particles, lines and texts are
-//      tested one by one.
+//      tested one by one. Without a backend only the renderers someone hears
+//      or asked about are tested (renderer.h): a headless frame pays for the
+//      onWillDraw listeners, not for the world.
 //   4. Scene::stepWillDraw with the objects of the visible renderers (each
 //      once, in the order their renderers were attached: scene order for
 //      loaded data), so onWillDraw runs headless too
@@ -50,8 +52,13 @@ class RenderSystem : public EngineService {
   RenderBackend* backend() const { return backend_; }
   Screen& screen() { return screen_; }
 
-  // Renderers found visible in the last draw phase.
-  int visibleRendererCount() const { return visibleCount_; }
+  // Renderers found visible in the last draw phase. Headless, the renderers
+  // no frame tested are tested now, and from then on every frame tests all.
+  int visibleRendererCount();
+
+  // Engine-internal: the first ask about a renderer no frame tests
+  // (Renderer::visibleCameraMask); every frame tests it from now on.
+  void answerFirstAsk(Renderer& renderer);
 
  private:
   // Fills cameras_, renderCameras_ and frusta_ for this frame.
@@ -59,6 +66,10 @@ class RenderSystem : public EngineService {
   // Sets every renderer's camera mask and fills visible_ (attach order).
   void updateVisibility(Scene& scene);
   void rebuildVisibility(Scene& scene);
+  // Every frame tests every renderer: something draws, or the count was asked.
+  bool testsEverything() const { return backend_ || countAsked_; }
+  // Puts a renderer among those every pass tests (the grid or the loose list).
+  void track(Renderer& r);
   // Moves the grid entries of mesh renderers whose transforms changed.
   void followMoves();
   static void inAttachOrder(std::vector<Renderer*>& renderers);
@@ -92,6 +103,9 @@ class RenderSystem : public EngineService {
   std::uint64_t hierarchyStamp_ = 0;
   std::uint64_t filterStamp_ = 0;
   std::uint64_t passStamp_ = 0;
+  std::uint64_t listenerStamp_ = 0;  // willDrawHookStamp() at the rebuild
+  bool builtForEverything_ = false;  // testsEverything() at the rebuild
+  bool countAsked_ = false;
   RenderBackend* backend_ = nullptr;
   Screen screen_;
   int visibleCount_ = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/render/enum_field.h"
+#include "engine/app/engine.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -35,6 +37,15 @@ Material& Renderer::ownMaterial(std::size_t index) {
     ownCopies_.push_back(slot);
   }
   return *slot;
+}
+
+void Renderer::askRenderService() const {
+  // Renderers are only ever made as mutable components: the answer is kept on this one.
+  auto& self = const_cast<Renderer&>(*this);
+  if (RenderSystem* render = gameObject().scene().engine().service<RenderSystem>())
+    render->answerFirstAsk(self);
+  else
+    self.untested_ = false;
 }
 
 bool Renderer::drawable() const {

@@ -9,6 +9,12 @@
 // and stays so until the next frame's test; a renderer with nothing to draw
 // (no mesh, empty text, no particles) is never visible. Behaviours of an
 // object with a visible renderer get onWillDraw once that frame.
+// A render service that draws nothing (headless) tests every frame only the
+// renderers whose objects carry a behaviour that hears onWillDraw
+// (Behaviour::hearsWillDraw) and those somebody asked about before; any other
+// renderer is tested when first asked (isVisible, visibleCameraMask), against
+// the views of the last frame's test, as it stands then, and every frame after
+// that. A renderer attached since the last test is not visible until the next.
 //
 // Materials are held by handle, one per sub-mesh. In data they are names
 // ("materials": ["Skin", "Red"]) looked up in the MaterialLibrary.
@@ -36,9 +42,12 @@ class Renderer : public Component {
   std::vector<MaterialHandle> materials;
 
   // Set by the render service each frame (header comment).
-  bool isVisible() const { return cameraMask_ != 0; }
+  bool isVisible() const { return visibleCameraMask() != 0; }
   // Bit i: seen by camera i of this frame's camera list (RenderFrame::cameras).
-  std::uint32_t visibleCameraMask() const { return cameraMask_; }
+  std::uint32_t visibleCameraMask() const {
+    if (untested_) askRenderService();
+    return cameraMask_;
+  }
 
   // The first material (nullptr when there is none).
   MaterialHandle material() const { return materials.empty() ? nullptr : materials[0]; }
@@ -71,7 +80,11 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
+  // The first ask of a renderer that no frame tests (header comment).
+  void askRenderService() const;
   std::uint32_t cameraMask_ = 0;
+  bool untested_ = false;  // no frame tests it: the first ask does
+  bool asked_ = false;     // every frame tests it from now on
   std::vector<MaterialHandle> ownCopies_;  // kept alive so their addresses stay unique
   // Places in the scene's renderer lists (component_list.h): every renderer,
   // and those the render service steps each frame (particles, trails).

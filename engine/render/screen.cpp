@@ -14,11 +14,13 @@ void Screen::setResolution(int width, int height, bool fullScreen) {
   width_ = width;
   height_ = height;
   fullScreen_ = fullScreen;
-  ++requests_;
 }
 
 void Screen::setWindowSize(int width, int height) {
   if (width < 1 || height < 1) return;  // a minimised window keeps the last size
+  if (width == windowWidth_ && height == windowHeight_) return;
+  windowWidth_ = width;
+  windowHeight_ = height;
   width_ = width;
   height_ = height;
 }

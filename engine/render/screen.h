@@ -1,17 +1,22 @@
 #pragma once
-// The screen: the rendering resolution in pixels, full-screen flag and
-// orientation.
+// The screen: the resolution the 3D views are drawn at, the full-screen flag
+// the game asked for, and the orientation.
 //
-// Screen coordinates everywhere in the engine's rendering are pixels with
-// (0, 0) at the lower-left corner of the screen, x right, y up.
+// Screen coordinates everywhere in the engine's rendering are pixels of the
+// render resolution with (0, 0) at the lower-left corner, x right, y up
+// (Camera::pixelRect and the point conversions).
 //
-// width()/height() read the current rendering resolution: the window's size
-// as the window reports it (setWindowSize), or the last setResolution the
-// game asked for, whichever came last. A headless engine starts at 1280 x 720.
-// The window applies a request when resolutionRequests() has moved on.
+// width()/height() read the render resolution: the window's drawable size,
+// or the last setResolution the game asked for, whichever came last. A
+// headless engine starts at 1280 x 720 with no window.
+//
+// setResolution is a request of the game: the window draws the 3D views at
+// that size into a picture of their own and stretches it over the whole
+// window (gl_renderer.h). The window's size and its full-screen state stay
+// the player's (resizing, F11); fullScreen() only records the request. The
+// canvas is always painted at the window's own resolution. When the window's
+// drawable size changes, the render resolution becomes the new size again.
 // Sizes below 1 are refused with a log line.
-#include <cstdint>
-
 namespace eng {
 
 enum class ScreenOrientation { LandscapeLeft, LandscapeRight };
@@ -29,17 +34,20 @@ class Screen {
   // The game's request.
   void setResolution(int width, int height, bool fullScreen);
   void setOrientation(ScreenOrientation o) { orientation_ = o; }
-  std::uint64_t resolutionRequests() const { return requests_; }
 
-  // The window's report of its drawable size.
+  // The window's report of its drawable size; the same size again changes
+  // nothing. 0 x 0 before the first report (headless: never).
   void setWindowSize(int width, int height);
+  int windowWidth() const { return windowWidth_; }
+  int windowHeight() const { return windowHeight_; }
 
  private:
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
   bool fullScreen_ = false;
   ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
-  std::uint64_t requests_ = 0;
 };
 
 // The screen of the current engine's render service; a process-wide default

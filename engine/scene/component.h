@@ -146,6 +146,11 @@ class Behaviour : public Component {
   };
   std::uint8_t contactHooks() const { return contactHooks_; }
   void setContactHooks(std::uint8_t hooks) { contactHooks_ = hooks; }
+  // Whether this behaviour's type overrides onWillDraw, set the same way (a
+  // behaviour made any other way hears it), so that a render service that
+  // draws nothing tests only the renderers someone listens to.
+  bool hearsWillDraw() const { return hearsWillDraw_; }
+  void setHearsWillDraw(bool on) { hearsWillDraw_ = on; }
 
   Behaviour* asBehaviour() final { return this; }
 
@@ -158,6 +163,7 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
   std::uint8_t contactHooks_ = kAllContactHooks;
+  bool hearsWillDraw_ = true;
   std::size_t stepSlot_ = ComponentListBase::kNotListed;  // place in the scene's stepping list
 };
 
@@ -183,10 +189,19 @@ constexpr std::uint8_t contactHooksOf() {
   return hooks;
 }
 
-// Marks a newly made component with its type's contact hooks (behaviours only).
+// Whether type T overrides onWillDraw (the same rule as contactHooksOf).
 template <class T>
-void noteContactHooks(T& component) {
-  if constexpr (std::is_base_of_v<Behaviour, T>) component.setContactHooks(contactHooksOf<T>());
+constexpr bool hearsWillDrawOf() {
+  return !requires { requires std::is_same_v<decltype(&T::onWillDraw), void (Behaviour::*)()>; };
+}
+
+// Marks a newly made component with the hooks its type overrides (behaviours only).
+template <class T>
+void noteOverriddenHooks(T& component) {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    component.setContactHooks(contactHooksOf<T>());
+    component.setHearsWillDraw(hearsWillDrawOf<T>());
+  }
 }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/log.h"
-#include "engine/scene/contact_hook_stamp.h"
+#include "engine/scene/hook_stamps.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 
@@ -287,9 +287,14 @@ std::uint64_t& contactHookEpoch() {
   static std::uint64_t epoch = 0;
   return epoch;
 }
+std::uint64_t& willDrawHookEpoch() {
+  static std::uint64_t epoch = 0;
+  return epoch;
+}
 }  // namespace
 
 std::uint64_t contactHookStamp() { return contactHookEpoch(); }
+std::uint64_t willDrawHookStamp() { return willDrawHookEpoch(); }
 
 void SceneObject::setLayer(int layer) {
   const int clamped = std::clamp(layer, 0, 31);
@@ -338,6 +343,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> component) {
   if (Behaviour* b = raw->asBehaviour()) {
     ++behaviourCount_;
     if (b->contactHooks()) ++contactHookEpoch();
+    if (b->hearsWillDraw()) ++willDrawHookEpoch();
     scene_.registerBehaviour(*b);
     if (!scene_.loading() && activeInHierarchy_) scene_.behaviourBecameActive(*b);
   } else if (!scene_.loading() && activeInHierarchy_) {

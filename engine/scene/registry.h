@@ -57,7 +57,7 @@ class ComponentRegistry {
   Builder<T> add(const std::string& name) {
     Entry& e = addEntry(name, typeid(T), [] {
       auto c = std::make_unique<T>();
-      noteContactHooks(*c);
+      noteOverriddenHooks(*c);
       return std::unique_ptr<Component>(std::move(c));
     });
     return Builder<T>(e);

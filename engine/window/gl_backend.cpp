@@ -17,11 +17,26 @@ namespace {
 
 constexpr Color kDecalColor{0.45f, 0.02f, 0.02f, 0.9f};
 
-Color firstColor(const MaterialList* materials) {
+const Material* firstMaterial(const MaterialList* materials) {
   if (materials)
     for (const MaterialHandle& m : *materials)
-      if (m) return m->color;
-  return Color::white();
+      if (m) return m.get();
+  return nullptr;
+}
+
+Color firstColor(const MaterialList* materials) {
+  const Material* m = firstMaterial(materials);
+  return m ? m->color : Color::white();
+}
+
+SurfaceStyle surfaceStyle(const MaterialList* materials, ShadowCastingMode casting) {
+  SurfaceStyle style;
+  style.castsShadow = casting != ShadowCastingMode::Off;
+  if (const Material* m = firstMaterial(materials)) {
+    style.outline = m->shader == Shaders::kToonOutline || m->shader == Shaders::kToonHairOutline;
+    if (m->shader == Shaders::kSnow) style.snow = m->getFloat(Shaders::kSnowAmount);
+  }
+  return style;
 }
 
 Vector3 column(const Matrix4x4& m, int c) { return {m(0, c), m(1, c), m(2, c)}; }
@@ -83,7 +98,8 @@ void drawBones(GlRenderer& renderer, const SkinnedDraw& d) {
 void GlRenderBackend::drawFrame(const RenderFrame& frame) {
   frameDrawn_ = true;
   renderer_.setFont(gui_.font(), gui_.fontTexture());
-  renderer_.beginFrame(framebufferWidth_, framebufferHeight_, frame.environment.skyBottom);
+  renderer_.beginFrame(framebufferWidth_, framebufferHeight_, frame.environment.skyBottom, frame.screenWidth,
+                       frame.screenHeight);
   for (const TextDraw& t : frame.texts) gui_.requireCharacters(t.text->text);
   for (int i = 0; i < static_cast<int>(frame.cameras.size()); ++i) drawCamera(frame, i);
   renderer_.endFrame();
@@ -92,14 +108,12 @@ void GlRenderBackend::drawFrame(const RenderFrame& frame) {
 void GlRenderBackend::drawCamera(const RenderFrame& frame, int index) {
   const RenderCamera& camera = frame.cameras[index];
   const std::uint32_t bit = 1u << index;
-  const float sx = frame.screenWidth > 0 ? static_cast<float>(framebufferWidth_) / frame.screenWidth : 1.0f;
-  const float sy = frame.screenHeight > 0 ? static_cast<float>(framebufferHeight_) / frame.screenHeight : 1.0f;
 
   ViewState view;
-  view.x = static_cast<int>(std::lround(camera.pixelRect.x * sx));
-  view.y = static_cast<int>(std::lround(camera.pixelRect.y * sy));
-  view.width = std::max(1, static_cast<int>(std::lround(camera.pixelRect.width * sx)));
-  view.height = std::max(1, static_cast<int>(std::lround(camera.pixelRect.height * sy)));
+  view.x = static_cast<int>(std::lround(camera.pixelRect.x));
+  view.y = static_cast<int>(std::lround(camera.pixelRect.y));
+  view.width = std::max(1, static_cast<int>(std::lround(camera.pixelRect.width)));
+  view.height = std::max(1, static_cast<int>(std::lround(camera.pixelRect.height)));
   view.worldToView = camera.worldToCamera;
   view.projection = camera.projection;
   view.position = camera.position;
@@ -115,10 +129,13 @@ void GlRenderBackend::drawCamera(const RenderFrame& frame, int index) {
   std::vector<const LightDraw*> local;
   for (const LightDraw& l : frame.lights) {
     const Color c = l.color * l.intensity;
-    if (l.type == LightType::Directional)
+    if (l.type == LightType::Directional) {
+      if (lighting.shadowLight < 0 && l.shadows != LightShadows::None)
+        lighting.shadowLight = static_cast<int>(lighting.directional.size());
       lighting.directional.push_back({l.direction, c});
-    else
+    } else {
       local.push_back(&l);
+    }
   }
   const auto distance = [&](const LightDraw* l) { return (l->position - camera.position).sqrMagnitude(); };
   std::stable_sort(local.begin(), local.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
@@ -129,13 +146,14 @@ void GlRenderBackend::drawCamera(const RenderFrame& frame, int index) {
 
   for (const MeshDraw& d : frame.meshes)
     if (d.cameraMask & bit)
-      if (const MeshHandle& mesh = sharedHandle(d)) renderer_.drawMesh(mesh, d.localToWorld, firstColor(d.materials));
+      if (const MeshHandle& mesh = sharedHandle(d))
+        renderer_.drawMesh(mesh, d.localToWorld, firstColor(d.materials), surfaceStyle(d.materials, d.shadows));
 
   for (const SkinnedDraw& d : frame.skinned) {
     if (!(d.cameraMask & bit)) continue;
     const MeshHandle& mesh = d.renderer->sharedMesh();
     if (mesh && mesh.get() == d.mesh && !mesh->empty() && mesh->boneWeights.empty())
-      renderer_.drawMesh(mesh, d.localToWorld, firstColor(d.materials));
+      renderer_.drawMesh(mesh, d.localToWorld, firstColor(d.materials), surfaceStyle(d.materials, d.shadows));
     else
       drawBones(renderer_, d);
   }

@@ -2,12 +2,18 @@
 // The window's RenderBackend: draws each RenderFrame the render service hands
 // over with the GlRenderer.
 //
-// Per camera, in the frame's order: its pixel rectangle (scaled when the
-// framebuffer's size differs from the frame's screen size), cleared by its
+// The frame's screen size is the render resolution: the views are drawn at
+// it and stretched over the framebuffer (gl_renderer.h).
+// Per camera, in the frame's order: its pixel rectangle, cleared by its
 // clear flags (Sky draws the environment's gradient), then every item the
 // camera sees:
 //   meshes           their mesh in the first material's colour (white
-//                    without one); a colour alpha below 1 draws translucent
+//                    without one); a colour alpha below 1 draws translucent.
+//                    The first material's shader picks the surface
+//                    (material.h: Shaders): "Toon/Mobile" and
+//                    "Toon/HairEyeDecalOutline" outline it, "Custom/Snow2"
+//                    lays its "_Snow" share of snow on it; a renderer whose
+//                    shadowCastingMode is Off casts no shadow
 //   skinned bodies   a mesh without bone weights as a rigid mesh; otherwise
 //                    (no mesh, or a mesh that would need skinning) boxes from
 //                    each bone to its parent bone and a ball at each end
@@ -21,7 +27,9 @@
 //   decals           small dark-red squares on the surface (no textures)
 // Lighting: the environment's ambient light, every directional light, and
 // the point and spot lights nearest the camera (spots light like points),
-// each colour times intensity. Fog from the environment.
+// each colour times intensity; the first directional light whose shadows are
+// not None casts shadows (Hard and Soft draw alike). Fog from the
+// environment.
 #include "engine/render/render_frame.h"
 
 namespace eng {

@@ -12,6 +12,7 @@
 #include "engine/math/mathx.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/utf8.h"
+#include "engine/window/gl_programs.h"
 
 namespace eng {
 
@@ -31,190 +32,6 @@ struct GlRenderer::GpuMesh {
 };
 
 namespace {
-
-constexpr const char* kFogGlsl = R"(
-uniform vec3 uCameraPos;
-uniform float uFogDensity;  // 0: no fog
-uniform vec3 uFogColor;
-vec3 applyFog(vec3 color, vec3 world) {
-  if (uFogDensity <= 0.0) return color;
-  float f = 1.0 - exp(-uFogDensity * length(world - uCameraPos));
-  return mix(color, uFogColor, f);
-}
-)";
-
-// Each copy of the mesh in a draw is one instance, read from the instance
-// buffer: eight texels of model matrix columns, normal matrix columns and colour.
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uViewProjection;
-uniform samplerBuffer uInstances;
-uniform int uFirstInstance;
-uniform int uCopies;
-uniform int uCopyVertices;
-out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vColor;  // one per instance: nothing to interpolate
-void main() {
-  int at = 8 * (uFirstInstance + gl_InstanceID * uCopies + gl_VertexID / uCopyVertices);
-  mat4 model = mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1), texelFetch(uInstances, at + 2),
-                    texelFetch(uInstances, at + 3));
-  mat3 normal = mat3(texelFetch(uInstances, at + 4).xyz, texelFetch(uInstances, at + 5).xyz,
-                     texelFetch(uInstances, at + 6).xyz);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = normal * aNormal;
-  vColor = texelFetch(uInstances, at + 7);
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vColor;
-out vec4 fragColor;
-uniform vec3 uAmbient;
-uniform int uDirectionalCount;
-uniform vec3 uDirectionalDirection[4];
-uniform vec3 uDirectionalColor[4];
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
-uniform vec3 uPointColor[8];
-void main() {
-  vec3 n = normalize(vNormal);
-  // Both faces are lit alike: turn the normal towards the viewer.
-  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-  vec3 light = uAmbient;
-  for (int i = 0; i < uDirectionalCount; ++i)
-    light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 toLight = uPointPositionRange[i].xyz - vWorld;
-    float d = length(toLight);
-    float fade = clamp(1.0 - d / max(uPointPositionRange[i].w, 0.001), 0.0, 1.0);
-    light += uPointColor[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * fade * fade;
-  }
-  fragColor = vec4(applyFog(vColor.rgb * light, vWorld), vColor.a);
-}
-)";
-
-constexpr const char* kColorVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-  vWorld = aPosition;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kColorFragment = R"(
-in vec3 vWorld;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(applyFog(vColor.rgb, vWorld), vColor.a); }
-)";
-
-constexpr const char* kTextVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vWorld = aPosition;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kTextFragment = R"(
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-uniform sampler2D uFont;
-void main() {
-  float a = texture(uFont, vUv).a * vColor.a;
-  if (a < 0.02) discard;
-  fragColor = vec4(applyFog(vColor.rgb, vWorld), a);
-}
-)";
-
-constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-out vec4 fragColor;
-uniform mat4 uClipToWorld;
-uniform vec3 uEye;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-void main() {
-  vec4 far = uClipToWorld * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uEye);
-  fragColor = vec4(mix(uBottom, uTop, smoothstep(-0.02, 0.7, dir.y)), 1.0);
-}
-)";
-
-GLuint compile(GLenum type, const std::string& source, const char* label) {
-  const GLuint shader = glCreateShader(type);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    logError(std::string("renderer: shader ") + label + " does not compile: " + log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint link(const std::string& vertex, const std::string& fragment, const char* label) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, label);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, label);
-  if (!vs || !fs) {
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return 0;
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    logError(std::string("renderer: shader ") + label + " does not link: " + log);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
-std::string withFog(const char* fragment) { return std::string("#version 330 core\n") + kFogGlsl + fragment; }
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -260,11 +77,15 @@ GlRenderer::GlRenderer() {
         }
     if (shape.full) roundShapes_.push_back(std::move(shape));
   }
-  litProgram_ = link(kLitVertex, withFog(kLitFragment), "lit");
-  colorProgram_ = link(kColorVertex, withFog(kColorFragment), "colour");
-  textProgram_ = link(kTextVertex, withFog(kTextFragment), "text");
-  skyProgram_ = link(kSkyVertex, kSkyFragment, "sky");
-  ready_ = litProgram_ && colorProgram_ && textProgram_ && skyProgram_;
+  litProgram_ = glsl::buildLit();
+  outlineProgram_ = glsl::buildOutline();
+  shadowProgram_ = glsl::buildShadowDepth();
+  colorProgram_ = glsl::buildColor();
+  textProgram_ = glsl::buildText();
+  skyProgram_ = glsl::buildSky();
+  pictureProgram_ = glsl::buildPicture();
+  ready_ = litProgram_ && outlineProgram_ && shadowProgram_ && colorProgram_ && textProgram_ && skyProgram_ &&
+           pictureProgram_;
 
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
@@ -274,11 +95,26 @@ GlRenderer::GlRenderer() {
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
   glBindTexture(GL_TEXTURE_BUFFER, 0);
   glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  for (GLuint program : {litProgram_, outlineProgram_, shadowProgram_}) {
+    if (!program) continue;
+    glUseProgram(program);
+    glUniform1i(uniform(program, "uInstances"), kInstanceTextureUnit);
+  }
   if (litProgram_) {
     glUseProgram(litProgram_);
-    glUniform1i(uniform(litProgram_, "uInstances"), kInstanceTextureUnit);
-    glUseProgram(0);
+    glUniform1i(uniform(litProgram_, "uShadowMap"), kShadowTextureUnit);
   }
+  if (pictureProgram_) {
+    glUseProgram(pictureProgram_);
+    glUniform1i(uniform(pictureProgram_, "uPicture"), 0);
+  }
+  glUseProgram(0);
+  const auto instanceSlots = [](GLuint program) {
+    return InstanceSlots{uniform(program, "uFirstInstance"), uniform(program, "uCopies"), uniform(program, "uCopyVertices")};
+  };
+  litSlots_ = instanceSlots(litProgram_);
+  outlineSlots_ = instanceSlots(outlineProgram_);
+  shadowSlots_ = instanceSlots(shadowProgram_);
 
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorBuffer_);
@@ -304,12 +140,16 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
   opaque_.clear();
+  outlined_.clear();
   translucent_.clear();
   meshes_.clear();
   glDeleteProgram(litProgram_);
+  glDeleteProgram(outlineProgram_);
+  glDeleteProgram(shadowProgram_);
   glDeleteProgram(colorProgram_);
   glDeleteProgram(textProgram_);
   glDeleteProgram(skyProgram_);
+  glDeleteProgram(pictureProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteVertexArrays(1, &textVao_);
@@ -328,6 +168,7 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh
       return it->second.get();
     }
     opaque_.erase(it->second.get());
+    outlined_.erase(it->second.get());
     translucent_.erase(it->second.get());
     meshes_.erase(it);
   }
@@ -379,12 +220,22 @@ void GlRenderer::fillCopies(GpuMesh& gpu, const Mesh& mesh, int copies) {
   glBindVertexArray(0);
 }
 
-void GlRenderer::beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear) {
+void GlRenderer::beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear, int pictureWidth,
+                            int pictureHeight) {
   framebufferWidth_ = framebufferWidth;
   framebufferHeight_ = framebufferHeight;
+  pictureWidth_ = pictureWidth > 0 ? pictureWidth : framebufferWidth;
+  pictureHeight_ = pictureHeight > 0 ? pictureHeight : framebufferHeight;
   frameClear_ = clear;
   frameCleared_ = false;
   drawing_ = false;
+}
+
+void GlRenderer::bindPicture() {
+  if (stretched_)
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::startDrawing() {
@@ -394,7 +245,11 @@ void GlRenderer::startDrawing() {
   }
   if (frameCleared_) return;
   frameCleared_ = true;
-  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  // A picture the driver cannot make leaves the views on the framebuffer (logged once).
+  stretched_ = (pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) &&
+               picture_.bind(pictureWidth_, pictureHeight_);
+  bindPicture();
+  glViewport(0, 0, stretched_ ? picture_.width() : framebufferWidth_, stretched_ ? picture_.height() : framebufferHeight_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(frameClear_.r, frameClear_.g, frameClear_.b, 1.0f);
   glDepthMask(GL_TRUE);
@@ -446,15 +301,32 @@ void GlRenderer::drawSky(const ViewState& view, const SkyGradient& sky) {
   glBindVertexArray(0);
 }
 
+float GlRenderer::pixelsPerMetre(const Mesh& mesh, const Matrix4x4& localToWorld) const {
+  // At its centre's depth (the clip w, which is 1 across an orthographic view).
+  const Vector3 centre = view_.worldToView.multiplyPoint3x4(localToWorld.multiplyPoint3x4(mesh.bounds().center));
+  const float depth = view_.projection(3, 2) * centre.z + view_.projection(3, 3);
+  if (!(depth > 0.01f)) return 0;
+  return std::fabs(view_.projection(1, 1)) * 0.5f * static_cast<float>(view_.height) / depth;
+}
+
+bool GlRenderer::thickEnoughToOutline(const Mesh& mesh, const Matrix4x4& localToWorld) const {
+  const float perMetre = pixelsPerMetre(mesh, localToWorld);
+  if (perMetre <= 0) return true;  // at or behind the eye: what shows of it is large
+  const Vector3 extents = mesh.bounds().extents;
+  const float half[3] = {extents.x, extents.y, extents.z};
+  float thinnest = 0;
+  for (int c = 0; c < 3; ++c) {
+    const float across = 2 * half[c] * Vector3(localToWorld(0, c), localToWorld(1, c), localToWorld(2, c)).magnitude();
+    if (across > 0 && (thinnest == 0 || across < thinnest)) thinnest = across;
+  }
+  return thinnest * perMetre >= kMinOutlinedPixels;
+}
+
 const MeshHandle& GlRenderer::detailFor(const MeshHandle& mesh, const Matrix4x4& localToWorld) const {
   for (const RoundShape& shape : roundShapes_) {
     if (shape.full != mesh) continue;
-    // Pixels per metre at its centre's depth (the clip w, which is 1 across
-    // an orthographic view).
-    const Vector3 centre = view_.worldToView.multiplyPoint3x4(localToWorld.multiplyPoint3x4(mesh->bounds().center));
-    const float depth = view_.projection(3, 2) * centre.z + view_.projection(3, 3);
-    if (!(depth > 0.01f)) return mesh;
-    const float pixelsPerMetre = std::fabs(view_.projection(1, 1)) * 0.5f * static_cast<float>(view_.height) / depth;
+    const float pixelsPerMetre = this->pixelsPerMetre(*mesh, localToWorld);
+    if (pixelsPerMetre <= 0) return mesh;
     // The circles about the axis lie in the shape's x-z plane; its profile
     // curves through y as well.
     const auto scaleOf = [&](int c) {
@@ -470,18 +342,22 @@ const MeshHandle& GlRenderer::detailFor(const MeshHandle& mesh, const Matrix4x4&
   return mesh;
 }
 
-void GlRenderer::drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld,
-                          const Color& color) {
+void GlRenderer::drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld, const Color& color,
+                          const SurfaceStyle& style) {
   if (!inView_ || !mesh || mesh->empty()) return;
   GpuMesh* gpu = gpuMesh(detailFor(mesh, localToWorld));
   Instance instance;
   std::copy(localToWorld.m.begin(), localToWorld.m.end(), instance.model);
   normalMatrix(localToWorld, instance.normal);
+  instance.normal[3] = std::clamp(style.snow, 0.0f, 1.0f);
+  instance.normal[7] = style.castsShadow ? 1.0f : 0.0f;
   instance.color[0] = color.r;
   instance.color[1] = color.g;
   instance.color[2] = color.b;
   instance.color[3] = color.a;
-  (color.a < 0.999f ? translucent_ : opaque_)[gpu].push_back(instance);
+  const bool translucent = color.a < 0.999f;
+  const bool outlined = style.outline && !translucent && thickEnoughToOutline(*mesh, localToWorld);
+  (translucent ? translucent_ : outlined ? outlined_ : opaque_)[gpu].push_back(instance);
 }
 
 void GlRenderer::drawLine(const Vector3& a, const Vector3& b, const Color& color) {
@@ -605,9 +481,7 @@ float GlRenderer::sortNearFirst(std::vector<Instance>& instances) {
   return depthOrder_.front().first;
 }
 
-void GlRenderer::drawBatches(bool translucent) {
-  auto& batches = translucent ? translucent_ : opaque_;
-  if (batches.empty()) return;
+void GlRenderer::setLitUniforms() {
   glUseProgram(litProgram_);
   glUniformMatrix4fv(uniform(litProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection_.m.data());
   setFogUniforms(litProgram_, view_, lighting_.fog);
@@ -635,19 +509,42 @@ void GlRenderer::drawBatches(bool translucent) {
   glUniform1i(uniform(litProgram_, "uPointCount"), points);
   glUniform4fv(uniform(litProgram_, "uPointPositionRange"), kMaxPointLights, pointData);
   glUniform3fv(uniform(litProgram_, "uPointColor"), kMaxPointLights, pointColors);
+  glUniform1i(uniform(litProgram_, "uShadowLight"), shadowed_ ? lighting_.shadowLight : -1);
+  if (shadowed_) {
+    glUniformMatrix4fv(uniform(litProgram_, "uWorldToShadow"), 1, GL_FALSE, shadowMap_.worldToShadow().m.data());
+    glUniform1f(uniform(litProgram_, "uShadowBias"), shadowMap_.bias());
+    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
+    glActiveTexture(GL_TEXTURE0);
+  }
+}
 
+void GlRenderer::prepareBatches(bool translucent) {
   drawOrder_.clear();
-  for (auto& [gpu, instances] : batches)
-    if (!instances.empty()) drawOrder_.push_back({translucent ? 0.0f : sortNearFirst(instances), gpu, &instances});
-  // Solid batches nearest first, so that what lies behind them fails the
-  // depth test before it is shaded; see-through ones keep their order.
-  if (!translucent)
+  if (translucent) {
+    for (auto& [gpu, instances] : translucent_)
+      if (!instances.empty()) drawOrder_.push_back({0.0f, gpu, &instances, false, 0, nullptr});
+  } else {
+    for (auto* batches : {&opaque_, &outlined_})
+      for (auto& [gpu, instances] : *batches)
+        if (!instances.empty())
+          drawOrder_.push_back({sortNearFirst(instances), gpu, &instances, batches == &outlined_, 0, nullptr});
+    // Solid batches nearest first, so that what lies behind them fails the
+    // depth test before it is shaded; see-through ones keep their order.
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  }
   // Every batch's instances in one upload, in drawing order.
   uploadScratch_.clear();
-  for (const Batch& batch : drawOrder_)
+  for (Batch& batch : drawOrder_) {
+    batch.first = static_cast<int>(uploadScratch_.size());
     uploadScratch_.insert(uploadScratch_.end(), batch.instances->begin(), batch.instances->end());
+    const int count = static_cast<int>(batch.instances->size());
+    growCopies(*batch.gpu, count);
+    batch.shadowGpu = translucent ? nullptr : shadowDetailFor(*batch.gpu, *batch.instances);
+    if (batch.shadowGpu) growCopies(*batch.shadowGpu, count);
+  }
+  if (drawOrder_.empty()) return;
   const auto bytes = static_cast<GLsizeiptr>(uploadScratch_.size() * sizeof(Instance));
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
   // Orphaning the buffer lets the driver keep drawing the previous frame from it.
@@ -657,43 +554,96 @@ void GlRenderer::drawBatches(bool translucent) {
   glActiveTexture(GL_TEXTURE0 + kInstanceTextureUnit);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   glActiveTexture(GL_TEXTURE0);
-  const GLint firstInstance = uniform(litProgram_, "uFirstInstance");
-  const GLint copiesAt = uniform(litProgram_, "uCopies");
-  const GLint copyVertices = uniform(litProgram_, "uCopyVertices");
-  int first = 0;
+}
+
+void GlRenderer::growCopies(GpuMesh& gpu, int instances) {
+  // Software GL pays for every instance of a draw as for a draw of its own:
+  // a small mesh's buffers grow (in doublings) to as many copies as it has
+  // instances, up to the vertex budget.
+  const int most = std::max(1, kCopyVertexBudget / std::max<int>(1, gpu.vertexCount));
+  const int wanted = std::clamp(instances, 1, most);
+  if (wanted <= gpu.copies) return;
+  if (const MeshHandle source = gpu.source.lock()) {
+    int copies = gpu.copies;
+    while (copies < wanted) copies *= 2;
+    fillCopies(gpu, *source, std::min(copies, most));
+  }
+}
+
+GlRenderer::GpuMesh* GlRenderer::shadowDetailFor(const GpuMesh& gpu, const std::vector<Instance>& instances) {
+  const MeshHandle source = gpu.source.lock();
+  if (!source) return nullptr;
+  for (const RoundShape& shape : roundShapes_) {
+    // The batch's own level: the full shape, or one of the coarser ones.
+    std::size_t level = shape.coarser.size();
+    if (shape.full != source) {
+      level = 0;
+      while (level < shape.coarser.size() && shape.coarser[level].mesh != source) ++level;
+      if (level == shape.coarser.size()) continue;
+    }
+    float around = 0, largest = 0;
+    for (const Instance& i : instances) {
+      const auto scale = [&](int c) { return Vector3(i.model[c * 4], i.model[c * 4 + 1], i.model[c * 4 + 2]).magnitude(); };
+      const float girth = std::max(scale(0), scale(2));
+      around = std::max(around, girth);
+      largest = std::max({largest, girth, scale(1)});
+    }
+    const float allowed = kMaxShadowFacetTexels * GlShadowMap::kTexelMetres;
+    for (std::size_t c = 0; c < level; ++c)  // coarsest first
+      if (std::max(around * shape.coarser[c].aroundError, largest * shape.coarser[c].profileError) <= allowed)
+        return gpuMesh(shape.coarser[c].mesh);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void GlRenderer::issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes) {
   for (const Batch& batch : drawOrder_) {
-    GpuMesh* gpu = batch.gpu;
+    if (outlinedOnly && !batch.outlined) continue;
+    const GpuMesh* gpu = shadowMeshes && batch.shadowGpu ? batch.shadowGpu : batch.gpu;
     const int count = static_cast<int>(batch.instances->size());
-    // Software GL pays for every instance of a draw as for a draw of its
-    // own: a small mesh's buffers grow (in doublings) to as many copies as
-    // it has instances, up to the vertex budget.
-    const int most = std::max(1, kCopyVertexBudget / std::max<int>(1, gpu->vertexCount));
-    const int wanted = std::clamp(count, 1, most);
-    if (wanted > gpu->copies)
-      if (const MeshHandle source = gpu->source.lock()) {
-        int copies = gpu->copies;
-        while (copies < wanted) copies *= 2;
-        fillCopies(*gpu, *source, std::min(copies, most));
-      }
     const int copies = gpu->copies;
     glBindVertexArray(gpu->vao);
-    glUniform1i(copiesAt, copies);
-    glUniform1i(copyVertices, gpu->vertexCount);
+    glUniform1i(slots.copies, copies);
+    glUniform1i(slots.copyVertices, gpu->vertexCount);
     const int whole = count / copies, rest = count % copies;
     if (whole > 0) {
-      glUniform1i(firstInstance, first);
+      glUniform1i(slots.firstInstance, batch.first);
       glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount * copies, GL_UNSIGNED_INT, nullptr, whole);
       ++drawCalls_;
     }
     if (rest > 0) {
-      glUniform1i(firstInstance, first + whole * copies);
+      glUniform1i(slots.firstInstance, batch.first + whole * copies);
       glDrawElements(GL_TRIANGLES, gpu->indexCount * rest, GL_UNSIGNED_INT, nullptr);
       ++drawCalls_;
     }
-    first += count;
   }
   glBindVertexArray(0);
-  batches.clear();
+}
+
+void GlRenderer::drawShadowMap() {
+  const Vector3 forward = view_.rotation * Vector3::forward();
+  if (!shadowMap_.begin(view_.position, forward, lighting_.directional[lighting_.shadowLight].direction)) return;
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(uniform(shadowProgram_, "uViewProjection"), 1, GL_FALSE, shadowMap_.worldToShadow().m.data());
+  issueBatches(shadowSlots_, false, true);
+  shadowMap_.end();
+  bindPicture();
+  shadowed_ = true;
+}
+
+void GlRenderer::drawOutlines() {
+  glUseProgram(outlineProgram_);
+  glUniformMatrix4fv(uniform(outlineProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection_.m.data());
+  setFogUniforms(outlineProgram_, view_, lighting_.fog);
+  glUniform2f(uniform(outlineProgram_, "uViewportSize"), static_cast<float>(view_.width),
+              static_cast<float>(view_.height));
+  glUniform1f(uniform(outlineProgram_, "uOutlinePixels"), kOutlinePixels);
+  glUniform3f(uniform(outlineProgram_, "uOutlineColor"), kOutlineColor.r, kOutlineColor.g, kOutlineColor.b);
+  // The pushed-out back faces show only beyond the mesh's own front.
+  glCullFace(GL_FRONT);
+  issueBatches(outlineSlots_, true);
+  glCullFace(GL_BACK);
 }
 
 void GlRenderer::drawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode) {
@@ -731,6 +681,14 @@ void GlRenderer::endView() {
   if (!inView_) return;
   inView_ = false;
   startDrawing();
+  shadowed_ = false;
+  if (ready_) {
+    prepareBatches(false);
+    const int shadowLight = lighting_.shadowLight;
+    if (shadowLight >= 0 && shadowLight < std::min<int>(kMaxDirectionalLights, static_cast<int>(lighting_.directional.size())) &&
+        !drawOrder_.empty())
+      drawShadowMap();
+  }
   clearView();
   if (ready_) {
     // Front faces wind clockwise on screen (engine/render/mesh.h); backs are not drawn.
@@ -741,11 +699,17 @@ void GlRenderer::endView() {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    drawBatches(false);
+    setLitUniforms();
+    issueBatches(litSlots_, false);
+    if (!outlined_.empty()) drawOutlines();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(true);
+    prepareBatches(true);
+    if (!drawOrder_.empty()) {
+      glUseProgram(litProgram_);
+      issueBatches(litSlots_, false);
+    }
     glDisable(GL_CULL_FACE);  // ribbons, quads and text face the camera whichever way they wind
     drawColorVertices(triangles_, GL_TRIANGLES);
     drawColorVertices(lines_, GL_LINES);
@@ -755,15 +719,36 @@ void GlRenderer::endView() {
     glDisable(GL_SCISSOR_TEST);
   }
   opaque_.clear();
+  outlined_.clear();
   translucent_.clear();
   triangles_.clear();
   lines_.clear();
   text_.clear();
   lastDrawCalls_ = drawCalls_;
+  lastShadowed_ = shadowed_;
+}
+
+void GlRenderer::stretchPicture() {
+  // Drawn as a textured triangle, not blitted: software GL scales a blit on
+  // one thread, but shades a triangle's pixels on all of them.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(pictureProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture_.colorTexture());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::endFrame() {
   startDrawing();
+  if (stretched_) stretchPicture();
   ++frame_;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second->source.expired() || frame_ - it->second->lastUsed > kMeshIdleFrames)

@@ -9,21 +9,48 @@
 // are drawn from there on, in that order, so the work of building a view's
 // batches is done before the frame touches the framebuffer at all.
 // Submissions are batched and drawn at endView: opaque meshes first (per
-// mesh, nearest instances first, meshes by their nearest instance), then
-// translucent meshes (colour alpha below 1; mesh by mesh, each mesh's
-// instances in submission order), then ribbons, quads and lines, then text.
-// Nothing else is depth-sorted. A small mesh is kept as several copies of
-// itself in one buffer, each copy standing for one instance, so that one draw
-// covers many instances, in their order (software GL pays for every instance
-// of an instanced draw as for a draw of its own).
+// mesh, nearest instances first, meshes by their nearest instance), then the
+// outlines of the outlined ones, then translucent meshes (colour alpha below
+// 1; mesh by mesh, each mesh's instances in submission order), then ribbons,
+// quads and lines, then text. Nothing else is depth-sorted. A small mesh is
+// kept as several copies of itself in one buffer, each copy standing for one
+// instance, so that one draw covers many instances, in their order (software
+// GL pays for every instance of an instanced draw as for a draw of its own).
+//
+// The picture: the views are drawn at the picture size beginFrame is given
+// (the render resolution, screen.h). When it differs from the framebuffer's,
+// they are drawn into an offscreen picture of that size, which endFrame
+// stretches over the whole framebuffer (linear filtering); whatever is drawn
+// after endFrame (the canvas) has the framebuffer's own resolution. Software
+// GL must finish drawing the picture before it can stretch it, so the frame
+// waits for that instead of handing it on to be drawn while the next frame
+// updates.
 //
 // Units: world positions in metres, colours linear 0..1 (written to the
-// framebuffer as they are), viewports in framebuffer pixels from the
+// framebuffer as they are), viewports in picture pixels from the
 // bottom-left corner. Lighting is Lambert: ambient plus directional lights
 // (at most kMaxDirectionalLights, extra ones ignored) plus point lights (at
 // most kMaxPointLights, nearest first is the caller's business) fading to zero
 // at their range; both faces of a triangle are lit alike. Fog is exponential:
 // the fog colour's share is 1 - exp(-density * distance from the camera).
+//
+// Surfaces (SurfaceStyle, per drawn mesh):
+//   shadows  one directional light (LightingState::shadowLight) may cast
+//            shadows: per view its depth is drawn into a map around the
+//            camera's view (gl_targets.h: GlShadowMap, its reach and bias)
+//            from the view's opaque meshes that cast, and every lit surface
+//            loses that light where the map says something lies between;
+//            edges are filtered over a texel. Surfaces beyond the map's reach
+//            are unshadowed. No shadow light: no map is drawn.
+//   outline  an opaque mesh with `outline` gets a rim kOutlinePixels wide in
+//            kOutlineColor around its silhouette (its back faces pushed out
+//            along their normals; a hard corner leaves a notch). A
+//            translucent mesh gets none, nor does one whose thinnest side
+//            spans fewer than kMinOutlinedPixels on screen (a rim would
+//            all but cover it).
+//   snow     a share 0..1 of white laid over the colour where the surface
+//            faces up (fully from about 40 degrees off the vertical, none
+//            below about 75), before lighting.
 //
 // Meshes are uploaded on first use and kept while they are drawn; a mesh not
 // drawn for kMeshIdleFrames frames (or whose source mesh is gone) is released.
@@ -39,6 +66,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/window/gl_targets.h"
 
 struct ImFont;
 
@@ -72,6 +100,7 @@ struct FogState {
 struct LightingState {
   Color ambient{0.35f, 0.35f, 0.38f};
   std::vector<DirectionalLightState> directional;
+  int shadowLight = -1;  // index into `directional` of the light casting shadows, -1 none
   std::vector<PointLightState> point;
   FogState fog;
 };
@@ -88,6 +117,13 @@ struct ViewState {
   Color clearColor;                  // for ViewClear::Color
 };
 
+// How one mesh is drawn besides its colour (header comment).
+struct SurfaceStyle {
+  bool castsShadow = true;
+  bool outline = false;
+  float snow = 0;  // 0..1
+};
+
 // Where text sits relative to its anchor point: the fraction of the text
 // block's width (0 left .. 1 right) and height (0 top .. 1 bottom).
 struct TextLayout {
@@ -102,6 +138,9 @@ class GlRenderer {
   static constexpr int kMaxDirectionalLights = 4;
   static constexpr int kMaxPointLights = 8;
   static constexpr int kMeshIdleFrames = 300;
+  static constexpr float kOutlinePixels = 1.5f;
+  static constexpr float kMinOutlinedPixels = 8;
+  static constexpr Color kOutlineColor{0.06f, 0.05f, 0.07f, 1};
   // A built-in sphere, capsule or cylinder that is small on screen is drawn
   // with fewer facets when its outline moves by at most this much (pixels):
   // the same picture but for edge pixels, for far fewer triangles (software
@@ -109,6 +148,10 @@ class GlRenderer {
   // circles about the axis are judged by its x and z scale alone, so a long
   // thin one is drawn as coarse as its girth allows.
   static constexpr float kMaxFacetErrorPixels = 0.5f;
+  // The same for the shadow map, in its texels (a shadow's edge is a texel
+  // soft anyway): the shadows of round built-ins are drawn from their
+  // coarsest version within it.
+  static constexpr float kMaxShadowFacetTexels = 1.0f;
 
   GlRenderer();
   ~GlRenderer();
@@ -129,14 +172,18 @@ class GlRenderer {
   // (the window presents its previous frame there).
   void setBeforeDrawing(std::function<void()> hook) { beforeDrawing_ = std::move(hook); }
 
-  // Clears the whole framebuffer to `clear` (when the frame starts drawing).
-  void beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear);
+  // Clears the whole picture to `clear` (when the frame starts drawing). The
+  // picture is pictureWidth x pictureHeight pixels (header comment); without
+  // a size it is the framebuffer's.
+  void beginFrame(int framebufferWidth, int framebufferHeight, const Color& clear, int pictureWidth = 0,
+                  int pictureHeight = 0);
   // Starts the frame's drawing now, if it has not started: the hook, then the
   // clear. Others may draw into the framebuffer after it (the canvas).
   void startDrawing();
   void beginView(const ViewState& view, const SkyGradient& sky, const LightingState& lighting);
 
-  void drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld, const Color& color);
+  void drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4x4& localToWorld, const Color& color,
+                const SurfaceStyle& style = {});
   void drawLine(const Vector3& a, const Vector3& b, const Color& color);
   // A strip through `points`, `widths[i]` metres wide at point i (the last
   // width repeats when there are fewer), turned to face the camera.
@@ -152,17 +199,28 @@ class GlRenderer {
   void endView();
   void endFrame();
 
-  // Counters of the last finished view (tests, benchmarks).
+  // Counters of the last finished view (tests, benchmarks); the draw calls
+  // include those of the shadow map and the outlines.
   int meshDrawCalls() const { return lastDrawCalls_; }
+  bool shadowMapDrawn() const { return lastShadowed_; }
   std::size_t cachedMeshCount() const { return meshes_.size(); }
+  // The size the last frame's views were drawn at, and whether that was an
+  // offscreen picture stretched over the framebuffer.
+  int pictureWidth() const { return pictureWidth_; }
+  int pictureHeight() const { return pictureHeight_; }
+  bool pictureStretched() const { return stretched_; }
 
  private:
   struct GpuMesh;
-  // Eight texels of the instance buffer.
+  // Eight texels of the instance buffer (gl_programs.h).
   struct Instance {
     float model[16];
-    float normal[12];  // columns padded to four floats
+    float normal[12];  // columns padded to four floats; the pads carry snow and shadow casting
     float color[4];
+  };
+  // Where a mesh program takes its instances.
+  struct InstanceSlots {
+    int firstInstance = -1, copies = -1, copyVertices = -1;
   };
   struct ColorVertex {
     float x, y, z;
@@ -192,9 +250,10 @@ class GlRenderer {
   // Copies of a small mesh in one draw stand for as many instances; this many
   // vertices at most.
   static constexpr int kCopyVertexBudget = 4096;
-  // The texture unit the lit shader reads its instances from (text and the
-  // canvas bind unit 0).
+  // The texture units the mesh programs read their instances and the lit
+  // program its shadow map from (text and the canvas bind unit 0).
   static constexpr int kInstanceTextureUnit = 1;
+  static constexpr int kShadowTextureUnit = 2;
 
   GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
   // (Re)fills the mesh's buffers with `copies` copies of it.
@@ -203,10 +262,31 @@ class GlRenderer {
   // kMaxFacetErrorPixels of the full shape at its size on screen.
   const std::shared_ptr<const Mesh>& detailFor(const std::shared_ptr<const Mesh>& mesh,
                                                const Matrix4x4& localToWorld) const;
+  // Pixels of the current view per metre at the mesh's centre; 0 at or behind the eye.
+  float pixelsPerMetre(const Mesh& mesh, const Matrix4x4& localToWorld) const;
+  bool thickEnoughToOutline(const Mesh& mesh, const Matrix4x4& localToWorld) const;
   void drawSky(const ViewState& view, const SkyGradient& sky);
   // The current view's viewport and its clear (the sky included).
   void clearView();
-  void drawBatches(bool translucent);
+  // Binds what the views draw into: the offscreen picture or the framebuffer.
+  void bindPicture();
+  // Orders the solid (outlined ones included) or translucent batches, grows
+  // their copies and uploads their instances.
+  void prepareBatches(bool translucent);
+  // Draws the prepared batches (only the outlined ones; with their shadow
+  // meshes) with the bound program.
+  void issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes = false);
+  // Grows the copies of a mesh towards `instances` (kCopyVertexBudget).
+  static void growCopies(GpuMesh& gpu, int instances);
+  // The coarser version of a round built-in that draws these instances into
+  // the shadow map within kMaxShadowFacetTexels; nullptr when there is none.
+  GpuMesh* shadowDetailFor(const GpuMesh& gpu, const std::vector<Instance>& instances);
+  void setLitUniforms();
+  // The shadow light's map for this view, from the prepared solid batches.
+  void drawShadowMap();
+  void drawOutlines();
+  // The offscreen picture over the whole framebuffer, which stays bound.
+  void stretchPicture();
   // Orders a batch's instances nearest first; returns the nearest depth.
   float sortNearFirst(std::vector<Instance>& instances);
   void drawColorVertices(const std::vector<ColorVertex>& vertices, unsigned mode);
@@ -214,7 +294,11 @@ class GlRenderer {
   void pushQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& color);
 
   bool ready_ = false;
-  unsigned litProgram_ = 0, colorProgram_ = 0, textProgram_ = 0, skyProgram_ = 0;
+  unsigned litProgram_ = 0, outlineProgram_ = 0, shadowProgram_ = 0, colorProgram_ = 0, textProgram_ = 0,
+           skyProgram_ = 0, pictureProgram_ = 0;
+  InstanceSlots litSlots_, outlineSlots_, shadowSlots_;
+  GlPictureTarget picture_;
+  GlShadowMap shadowMap_;
   unsigned emptyVao_ = 0;
   unsigned instanceBuffer_ = 0, instanceTexture_ = 0;
   unsigned colorVao_ = 0, colorBuffer_ = 0;
@@ -224,11 +308,14 @@ class GlRenderer {
 
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
   std::vector<RoundShape> roundShapes_;
-  std::unordered_map<GpuMesh*, std::vector<Instance>> opaque_, translucent_;
+  std::unordered_map<GpuMesh*, std::vector<Instance>> opaque_, outlined_, translucent_;
   struct Batch {
     float nearest;
     GpuMesh* gpu;
     const std::vector<Instance>* instances;
+    bool outlined;
+    int first;            // its first instance in the upload
+    GpuMesh* shadowGpu;   // the coarser mesh its shadow is drawn with, or nullptr
   };
   // Scratch of the draw order, kept between frames.
   std::vector<Batch> drawOrder_;
@@ -240,6 +327,10 @@ class GlRenderer {
 
   std::function<void()> beforeDrawing_;
   int framebufferWidth_ = 1, framebufferHeight_ = 1;
+  int pictureWidth_ = 1, pictureHeight_ = 1;
+  bool stretched_ = false;  // this frame draws into picture_
+  bool shadowed_ = false;   // this view's shadow map is drawn
+  bool lastShadowed_ = false;
   Color frameClear_;
   bool frameCleared_ = true;
   bool drawing_ = false;

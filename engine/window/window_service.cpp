@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -66,31 +66,12 @@ void WindowService::updateSize() {
   const float pixelsPerPoint = pointsWide > 0 ? static_cast<float>(framebufferWidth_) / pointsWide : 1.0f;
   if (input_) input_->setScreen(framebufferWidth_, framebufferHeight_, pixelsPerPoint);
   if (Input* in = engine_.service<Input>()) in->setScreenSize(framebufferWidth_, framebufferHeight_);
-  if (RenderSystem* render = engine_.service<RenderSystem>()) {
+  if (RenderSystem* render = engine_.service<RenderSystem>())
     render->screen().setWindowSize(framebufferWidth_, framebufferHeight_);
-    resolutionRequestsSeen_ = render->screen().resolutionRequests();
-  }
 }
 
 void WindowService::attachInput(Input& in) {
   input_ = std::make_unique<SdlInput>(in);
-  updateSize();
-}
-
-void WindowService::applyResolutionRequest() {
-  RenderSystem* render = engine_.service<RenderSystem>();
-  if (!render || render->screen().resolutionRequests() == resolutionRequestsSeen_) return;
-  const Screen& screen = render->screen();
-  resolutionRequestsSeen_ = screen.resolutionRequests();
-  if (screen.fullScreen() != window_->fullscreen()) window_->setFullscreen(screen.fullScreen());
-  if (!screen.fullScreen()) {
-    // The request is in pixels; the window is sized in points.
-    int pointsWide = 0, pointsHigh = 0;
-    SDL_GetWindowSize(window_->sdlWindow(), &pointsWide, &pointsHigh);
-    const float pointsPerPixel = framebufferWidth_ > 0 ? static_cast<float>(pointsWide) / framebufferWidth_ : 1.0f;
-    SDL_SetWindowSize(window_->sdlWindow(), static_cast<int>(std::lround(screen.width() * pointsPerPixel)),
-                      static_cast<int>(std::lround(screen.height() * pointsPerPixel)));
-  }
   updateSize();
 }
 
@@ -169,7 +150,6 @@ void WindowService::pumpEvents() {
     if (!used) input_->handle(e);
   }
   input_->endEvents();
-  applyResolutionRequest();
 
   UiSystem* ui = engine_.service<UiSystem>();
   const bool wantText = ui && ui->focusedField();

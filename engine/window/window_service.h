@@ -18,9 +18,10 @@
 //               the focused input field, the mouse wheel to the scroll view
 //               under the mouse, F11 or Alt+Return toggling fullscreen,
 //               resizes (the Input screen size and the render Screen follow
-//               the drawable size), the close button (Engine::requestQuit);
-//               then applies the game's resolution requests
-//               (Screen::setResolution).
+//               the drawable size), the close button (Engine::requestQuit).
+// The game's Screen::setResolution never resizes the window: the render
+// service's frames carry the resolution, and the renderer draws the 3D views
+// at it and stretches them over the window (screen.h).
 // Pumping at the end of the frame hands the next frame's input poll
 // everything that happened up to its start, whatever the order of the
 // services; events pushed before a frame are therefore seen by the frame
@@ -29,7 +30,6 @@
 //
 // One window per process at a time (SDL's video subsystem and the GL context
 // are process-wide).
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -85,7 +85,6 @@ class WindowService : public EngineService {
   void attachInput(Input& input);
   void pumpEvents();
   void updateSize();
-  void applyResolutionRequest();
   void handleTextEntry(const SDL_Event& event, bool& used);
   void scrollUnderMouse(float wheelX, float wheelY);
 
@@ -96,7 +95,6 @@ class WindowService : public EngineService {
   std::unique_ptr<GlRenderBackend> backend_;
   std::unique_ptr<SdlInput> input_;
   int framebufferWidth_ = 0, framebufferHeight_ = 0;
-  std::uint64_t resolutionRequestsSeen_ = 0;
   bool textInputOn_ = false;
   bool applicationPaused_ = false;
   bool captureRequested_ = false;

@@ -226,6 +226,8 @@ const std::vector<std::string>& Main::lnamesE() { return surnameTables().lnamesE
 
 const std::vector<std::string>& Main::fnamesE() { return surnameTables().fnamesE; }
 
-void registerManagerComponents(eng::ComponentRegistry& registry) { registry.add<Main>("Main"); }
+void registerManagerComponents(eng::ComponentRegistry& registry) {
+  registry.add<Main>("Main").method("SkinCallBack", &Main::SkinCallBack);
+}
 
 }  // namespace game

@@ -223,6 +223,15 @@ class Main : public eng::Behaviour {
   void setOutline();
   void setSnow(float amount);
   void setVRmode();
+  // The HUD layout of UImode (game/ui/vr_mode.cpp).
+  void setUImode();
+  // "/Canvas/SetupMenu/Speed" shows the time scale; revive everybody (game/ui/setup_menu_buttons.cpp).
+  void showSpeed();
+  void reviveEverybody();
+  // The player's unlockable accessories and the host's reward for a watched
+  // video, a message of "/Main" (game/body/unlockable_accessories.cpp).
+  void setLockItems(int b);
+  void SkinCallBack();
   void playLoad(int no);
   eng::Routine ChatUpdate();
   eng::Routine UserUpdate();

@@ -184,6 +184,11 @@ void Main::onStart() {
   eng::logMessage("UnLock=" + std::to_string(unLockCount));
 
   for (const char* panel : {"SetupMenu", "Game", "Chat", "Ghost"}) SetActive(canvas.get(), panel, true);
+  // The settings' picture and captions, while their panels show; the HUD
+  // buttons shown below are then bound whatever the chat setting hid.
+  setSnow(0);
+  setOutline();
+  setButton();
   if (eng::SceneObject* b = scene.find("/Canvas/SetupMenu/Button20")) b->setActive(false);
 
   if (iOS) {
@@ -251,9 +256,6 @@ void Main::onStart() {
   tram = findRequired("/Tram");
 
   for (const char* panel : kPanels) SetActive(canvas.get(), panel, true);
-  setButton();
-  setOutline();
-  setSnow(0);
   // The binding pass leaves only the top menu showing.
   bindCanvasButtons();
 

@@ -369,6 +369,88 @@ TEST_F(TriggerTest, SpheresWhoseBoxesOverlapButShapesDoNotStayApart) {
   EXPECT_EQ(logA->count("trigger enter B"), 1);
 }
 
+// A trigger shape: 'b' a box of `size`, 's' a sphere of radius size.x, 'c' a
+// capsule of radius size.x and height size.y along axis size.z.
+struct TriggerShape {
+  char kind;
+  Vector3 size;
+  Vector3 euler;
+};
+
+struct TouchCase {
+  const char* name;
+  TriggerShape a;  // at the origin
+  TriggerShape b;
+  Vector3 touching;  // where b just touches a
+  Vector3 away;      // unit: moving b this way parts them
+};
+
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerTouchTest : public PhysicsTest, public testing::WithParamInterface<TouchCase> {
+ protected:
+  // The whole case is turned, so that the shapes' bounding boxes overlap
+  // while the shapes are still apart: the pair is tested exactly.
+  const Quaternion turn = Quaternion::euler({30, 45, 0});
+
+  SceneObject* make(const char* name, const TriggerShape& shape, const Vector3& at) {
+    SceneObject* o = object(name, turn * at);
+    o->transform().setRotation(turn * Quaternion::euler(shape.euler));
+    kinematic(o);
+    Collider* c = nullptr;
+    if (shape.kind == 'b') {
+      auto* box = o->addComponent<BoxCollider>();
+      box->setSize(shape.size);
+      c = box;
+    } else if (shape.kind == 's') {
+      auto* sphere = o->addComponent<SphereCollider>();
+      sphere->setRadius(shape.size.x);
+      c = sphere;
+    } else {
+      auto* capsule = o->addComponent<CapsuleCollider>();
+      capsule->setRadius(shape.size.x);
+      capsule->setHeight(shape.size.y);
+      capsule->setDirection(static_cast<int>(shape.size.z));
+      c = capsule;
+    }
+    c->setTrigger(true);
+    return o;
+  }
+};
+
+// Five millimetres apart the shapes stay apart, five millimetres into each
+// other they touch: for every pair of shapes, on faces, sides, caps and
+// crossings.
+TEST_P(TriggerTouchTest, ShapesTouchExactlyWhereTheyMeet) {
+  const TouchCase& c = GetParam();
+  make("A", c.a, Vector3::zero());
+  auto* log = scene().find("A")->addComponent<ContactLog>();
+  SceneObject* b = make("B", c.b, c.touching + c.away * 0.005f);
+  step(2);
+  EXPECT_TRUE(log->events.empty()) << "apart";
+  b->transform().setPosition(turn * (c.touching - c.away * 0.005f));
+  step();
+  EXPECT_EQ(log->count("trigger enter B"), 1) << "touching";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerTouchTest,
+    testing::Values(
+        TouchCase{"spheres", {'s', {0.5f, 0, 0}, {}}, {'s', {0.25f, 0, 0}, {}}, {0.75f, 0, 0}, {1, 0, 0}},
+        TouchCase{"crossedCapsules", {'c', {0.1f, 2, 2}, {}}, {'c', {0.1f, 2, 0}, {}}, {0, 0.2f, 0}, {0, 1, 0}},
+        TouchCase{"parallelCapsules", {'c', {0.1f, 2, 1}, {}}, {'c', {0.1f, 2, 1}, {}}, {0.2f, 0, 0}, {1, 0, 0}},
+        TouchCase{"capsulesEndToEnd", {'c', {0.1f, 2, 1}, {}}, {'c', {0.1f, 2, 1}, {}}, {0, 2, 0}, {0, 1, 0}},
+        TouchCase{"capsuleCapOnAnothersSide", {'c', {0.1f, 2, 1}, {}}, {'c', {0.1f, 1, 0}, {}}, {0.6f, 0.3f, 0},
+                  {1, 0, 0}},
+        TouchCase{"sphereOnACapsuleCap", {'c', {0.2f, 2, 1}, {}}, {'s', {0.3f, 0, 0}, {}}, {0, 1.3f, 0}, {0, 1, 0}},
+        TouchCase{"sphereOnABoxFace", {'b', {1, 1, 1}, {}}, {'s', {0.25f, 0, 0}, {}}, {0.75f, 0.2f, 0}, {1, 0, 0}},
+        TouchCase{"capsuleOnATurnedBoxFace", {'b', {2, 1, 1}, {0, 90, 0}}, {'c', {0.1f, 1, 1}, {}}, {0.6f, 0, 0.5f},
+                  {1, 0, 0}},
+        TouchCase{"capsuleLyingAcrossABox", {'b', {1, 1, 1}, {}}, {'c', {0.1f, 3, 0}, {}}, {0, 0.6f, 0}, {0, 1, 0}},
+        TouchCase{"boxesFaceToFace", {'b', {1, 1, 1}, {}}, {'b', {0.5f, 0.5f, 0.5f}, {30, 0, 0}}, {0.75f, 0, 0},
+                  {1, 0, 0}}),
+    test_names::byPrinter);
+
 TEST_F(TriggerTest, ExitFiresWhenAColliderIsDisabledDeactivatedOrDestroyedInside) {
   b->transform().setPosition({-4.5f, 1, 0});
   step();

@@ -249,6 +249,40 @@ TEST_F(RenderTest, VisibilityFollowsMovesParentsMeshesAndActivation) {
   }
 }
 
+// Headless, a frame tests only what someone hears or asked about; the rest
+// is tested at the first ask and then kept up like the others.
+TEST_F(RenderTest, HeadlessRenderersNobodyHearsAreTestedWhenAskedAndFromThenOn) {
+  render->setBackend(nullptr);
+  makeCamera("Main Camera", Vector3::zero());
+  MeshRenderer* heard = makeBox("heard", {0, 0, 5});
+  auto* heardProbe = heard->gameObject().addComponent<DrawProbe>();
+  MeshRenderer* quiet = makeBox("quiet", {0, 0, 5});
+  MeshRenderer* behind = makeBox("behind", {0, 0, -5});
+  MeshRenderer* later = makeBox("listened to later", {0, 0, 5});
+  engine.frame();
+  EXPECT_EQ(heardProbe->willDraw, 1);
+  EXPECT_TRUE(quiet->isVisible());
+  EXPECT_FALSE(behind->isVisible());
+
+  // Asked once, a renderer is followed by every frame after.
+  behind->transform().setPosition({0, 0, 6});
+  quiet->transform().setPosition({0, 0, -6});
+  engine.frame();
+  EXPECT_TRUE(behind->isVisible());
+  EXPECT_FALSE(quiet->isVisible());
+
+  // A listener that comes later hears the frames from then on.
+  auto* laterProbe = later->gameObject().addComponent<DrawProbe>();
+  engine.runFrames(2);
+  EXPECT_EQ(laterProbe->willDraw, 2);
+  EXPECT_EQ(heardProbe->willDraw, 4);
+
+  // The count tests whatever no frame tested yet.
+  makeBox("never asked", {1, 0, 5});
+  engine.frame();
+  EXPECT_EQ(render->visibleRendererCount(), 4);
+}
+
 TEST_F(RenderTest, SplitScreenCamerasEachMarkWhatTheySee) {
   Camera* left = makeCamera("Main Camera", Vector3::zero());
   left->rect = {0, 0, 0.5f, 1};
@@ -388,7 +422,6 @@ TEST_F(RenderTest, ScreenResolutionIsRecordedAndMovesTheViewports) {
   screen.setResolution(800, 450, true);
   EXPECT_EQ(screen.width(), 800);
   EXPECT_TRUE(screen.fullScreen());
-  EXPECT_EQ(screen.resolutionRequests(), 1u);
   EXPECT_FLOAT_EQ(cam->pixelRect().x, 400);
   LogCapture log;
   screen.setResolution(0, 450, false);
@@ -396,6 +429,23 @@ TEST_F(RenderTest, ScreenResolutionIsRecordedAndMovesTheViewports) {
   EXPECT_EQ(screen.width(), 800);
   screen.setOrientation(ScreenOrientation::LandscapeRight);
   EXPECT_EQ(screen.orientation(), ScreenOrientation::LandscapeRight);
+}
+
+// The window reports its size after every event that may change it: the
+// game's lower resolution lasts until the size really changes.
+TEST_F(RenderTest, OnlyANewWindowSizeTakesBackTheGamesResolution) {
+  Screen& screen = render->screen();
+  screen.setWindowSize(1280, 720);
+  screen.setResolution(1024, 576, true);
+  screen.setWindowSize(1280, 720);
+  EXPECT_EQ(screen.width(), 1024);
+  EXPECT_EQ(screen.height(), 576);
+  screen.setWindowSize(0, 0);  // minimised
+  EXPECT_EQ(screen.width(), 1024);
+  screen.setWindowSize(1600, 900);
+  EXPECT_EQ(screen.width(), 1600);
+  EXPECT_EQ(screen.height(), 900);
+  EXPECT_EQ(screen.windowWidth(), 1600);
 }
 
 // ---- meshes ----

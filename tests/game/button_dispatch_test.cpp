@@ -48,11 +48,11 @@ void showOnly(const std::string& panel) {
   for (eng::Transform* p : Main::canvas->transform().children()) p->gameObject().setActive(p->gameObject().name() == panel);
 }
 
-// Groups and buttons that make no click sound while their handlers are empty.
+// Groups and buttons that make no click sound (a fresh save locks every accessory, whose buttons click).
 bool silent(int group, int number) {
   if (group == 1) return number == 13 || number == 14;
   if (group == 10) return number != 1;
-  return group == 3 || group == 8 || group == 11 || group == 13 || group == 14;
+  return group == 3 || group == 11 || group == 13 || group == 14;
 }
 
 class ButtonDispatchTest : public ::testing::Test {
@@ -108,6 +108,8 @@ TEST_F(ButtonDispatchTest, EveryClickReachesItsButtonAndSoundsByTheRule) {
   for (const Bound& b : boundButtons(run)) {
     SCOPED_TRACE(b.path);
     showOnly(b.panel);
+    // The setup menu's VR and HUD-layout buttons hide HUD buttons clicked later.
+    run.find(b.path)->setActive(true);
     int reached = 0;
     run.find(b.path)->getComponent<eng::Button>()->onClick.addListener([&reached] { ++reached; });
     s.sound->stop();
