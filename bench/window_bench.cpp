@@ -1,9 +1,10 @@
 // Frames per second of the window at 1280 x 720: a busy street (2,000
 // primitive renderers and 100 text meshes in view, a sun and four lamps), the
 // school's title view, empty and with 90 bodies standing in the yard in front
-// of its camera, and that view with 90 bodies at low and high quality, with
-// and without the sun's shadows and the outlines. Runs on SDL's offscreen driver (software GL) unless
-// SDL_VIDEODRIVER says otherwise. Every frame is drawn before the next starts
+// of its camera, that view with 90 bodies at low and high quality, with and
+// without the sun's shadows and the outlines, and a new game at bus stop 1
+// with the bus halted there. Runs on SDL's offscreen driver (software GL)
+// unless SDL_VIDEODRIVER says otherwise. Every frame is drawn before the next starts
 // (the window lets no more than one wait), so the rate is the picture's.
 #include <benchmark/benchmark.h>
 
@@ -26,9 +27,13 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window_service.h"
+#include "game/character/character.h"
 #include "game/manager/game_setup.h"
 #include "game/manager/main.h"
+#include "game/player/tps_camera.h"
+#include "game/world/bus.h"
 
 namespace {
 
@@ -215,5 +220,61 @@ BENCHMARK(SchoolSettingsView)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(5);
+
+// A new game's school at bus stop 1 while the bus halts there with four
+// students aboard who waited at the stop (placed there in the waiting state),
+// seen from the road ahead of the bus through its windscreen; the frames are
+// counted on the still picture. CAMPUS_BENCH_SCREENSHOT=<prefix>
+// writes <prefix>_bus_stop.png of the halted bus.
+void SchoolBusStopView(benchmark::State& state) {
+  // Game time runs at 60 frames a second until the picture is set up.
+  constexpr float kStep = 1.0f / 60;
+  SchoolView view;
+  view.data = std::filesystem::temp_directory_path() / "campus_bus_stop_bench";
+  if (!openSchoolView(state, 0, view)) return;
+  Engine& engine = *view.engine;
+  engine.frame(kStep);
+  ui().click("/Canvas/TopMenu/Button12");
+  SceneObject* managerObject = engine.scene().find("/Main");
+  game::Main* manager = managerObject ? managerObject->getComponent<game::Main>() : nullptr;
+  for (int frame = 0; manager && !manager->loadComplete3 && frame < 600; ++frame) engine.frame(kStep);
+  game::bus* bus = manager ? manager->bus0.get() : nullptr;
+  if (!manager || !manager->loadComplete3 || !bus) {
+    state.SkipWithError("the new game did not come up with its bus");
+    return;
+  }
+  // The day's clock held, so that nothing sends the students elsewhere.
+  manager->setEnabled(false);
+  // Four students waiting at the stop, the bus coming down the road to it.
+  const Vector3 stop{51.5f, 0, 14};
+  for (int i = 0; i < 4; ++i) {
+    game::Character* c = game::Main::rosterCharacter(10 + i);
+    if (!c) continue;
+    c->stopAllRoutines();
+    const auto slot = static_cast<float>(i);
+    c->transform().setPosition(stop + Vector3{-0.8f * static_cast<float>(i % 2), 0, 1.2f * slot - 1.8f});
+    c->isGoal = true;
+    c->speed = 0;
+    c->state = static_cast<int>(game::Character::st::busStop1);
+  }
+  bus->transform().setPositionAndRotation({55, 0, 28}, Quaternion::euler(0, 180, 0));
+  bus->index = 1;
+  bus->greenTimer = 0;
+  bus->stopFlag = false;
+  // The camera on the road ahead of the bus, held there.
+  if (SceneObject* camera = engine.scene().find("/Main Camera")) {
+    if (auto* follow = camera->getComponent<game::TPSCamera>()) follow->setEnabled(false);
+    camera->transform().setPosition({52.6f, 2.9f, 0.5f});
+    camera->transform().lookAt({54.6f, 1.0f, 14.0f});
+  }
+  for (int frame = 0; !(bus->stopFlag && bus->index == 2) && frame < 600; ++frame) engine.frame(kStep);
+  for (int frame = 0; frame < 20; ++frame) engine.frame(kStep);  // the riders settle on the floor
+  if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
+    view.window->captureNextFrame(std::string(shot) + "_bus_stop.png");
+    engine.frame();
+  }
+  countFrames(state, engine);
+}
+BENCHMARK(SchoolBusStopView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 }  // namespace

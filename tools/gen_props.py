@@ -1946,8 +1946,12 @@ def car(name, body, cabin, tall):
     # A trigger ahead of the bonnet: what enters it makes the car brake.
     parts.append(obj("sensor", (0, 0.9, 3.9), layer="Ignore Raycast",
                      comps=[box_collider((0, 0, 0), (2.0, 1.6, 3.4), trigger=True)]))
-    free_tilt = 16 | 64
-    return obj(name, comps=[comp("Car"), rigidbody(1000.0, constraints=free_tilt),
+    # The car drives by setting its own pose along the road; the body only
+    # takes bumps and blasts. It keeps to the height the car drives at (its
+    # box 0.35 above the road, clear of the bus's and the tram's floors) and
+    # never tips; drag takes the speed of a bump off again.
+    keep_level = 4 | 16 | 64
+    return obj(name, comps=[comp("Car"), rigidbody(1000.0, constraints=keep_level, drag=2.0),
                             box_collider((0, 0.35 + (h + 0.6) / 2, 0), (1.8, h + 0.6, 4.2))], children=parts)
 
 

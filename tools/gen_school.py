@@ -1236,6 +1236,23 @@ def roads():
     return node("Roads", children=kids)
 
 
+# The solid floor of the bus and the tram, under the vehicle's own name: the
+# player's ground ray boards the vehicle when it meets it (a rider stands
+# inside the vehicle's trigger, which the ray cannot see). Its top lies below
+# where riders stand (0.28) and within a controller's step; it stays below a
+# car's solid box (0.35 above the car's origin), so a car crossing the
+# vehicle is never thrown by it.
+VEHICLE_FLOOR_TOP = 0.26
+VEHICLE_FLOOR_THICKNESS = 0.2
+
+
+def vehicle_floor(name, size):
+    width, length = size
+    centre = VEHICLE_FLOOR_TOP - VEHICLE_FLOOR_THICKNESS / 2
+    return node(name, layer=0, comps=[comp("BoxCollider", center=[0, centre, 0],
+                                           size=[width, VEHICLE_FLOOR_THICKNESS, length])])
+
+
 def bus():
     way = ["/BusRoute/way (%d)" % i for i in range(len(BUS_WAY))]
     x, z = BUS_WAY[0]
@@ -1244,6 +1261,7 @@ def bus():
                 comps=[comp("bus", way=way), comp("BoxCollider", isTrigger=True, center=[0, 1.4, 0.5], size=[2.8, 2.8, 12.0])],
                 children=[node("seat", (0, 0.28, 0)),
                           visual("floor", (0, 0.18, 0), (2.6, 0.2, 11), "Bus"),
+                          vehicle_floor("bus", (2.6, 11.0)),
                           visual("side", (-1.3, 1.5, 0), (0.08, 2.4, 11), "Bus"),
                           visual("side", (1.3, 1.5, 0), (0.08, 2.4, 11), "Bus"),
                           visual("front", (0, 1.5, 5.5), (2.6, 2.4, 0.08), "Glass"),
@@ -1256,7 +1274,8 @@ def bus():
 def tram():
     return node("Tram", (20, 0, 100), layer=0,
                 comps=[comp("tram"), comp("BoxCollider", isTrigger=True, center=[0, 1.4, 0], size=[2.6, 2.8, 12.5])],
-                children=[visual("body", (0, 1.6, 0), (2.4, 2.6, 12), "Tram"),
+                children=[vehicle_floor("Tram", (2.4, 12.0)),
+                          visual("body", (0, 1.6, 0), (2.4, 2.6, 12), "Tram"),
                           visual("windows", (0, 2.1, 0), (2.45, 0.8, 11), "Glass")])
 
 

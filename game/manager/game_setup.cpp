@@ -20,9 +20,8 @@
 #include "game/ui/language_components.h"
 #include "game/world/world_records.h"
 #include "game/world/world_effects.h"
-#include "game/world/car.h"
-#include "game/world/car_ai.h"
 #include "game/world/goat.h"
+#include "game/world/vehicles.h"
 
 namespace game {
 
@@ -41,6 +40,7 @@ void setupGame(eng::Engine&) {
   registerPublisherGlue(registry);
   registerWorldRecords(registry);
   registerWorldEffectComponents(registry);
+  registerVehicleComponents(registry);
   registerPlayerControls(registry);
   registerZoneSensor(registry);
   registerTimeBomb(registry);
@@ -48,8 +48,6 @@ void setupGame(eng::Engine&) {
   registerBallStrikes(registry);
   registerCombatComponents(registry);
   registerGoat(registry);
-  registerCar(registry);
-  registerCarAI(registry);
 }
 
 bool saveOnQuit() {

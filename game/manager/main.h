@@ -56,6 +56,8 @@ class Transform;
 
 namespace game {
 
+class bus;
+
 template <std::size_t N>
 constexpr std::array<int, N> filledArray(int value) {
   std::array<int, N> a{};
@@ -557,6 +559,7 @@ class Main : public eng::Behaviour {
   eng::ObjectRef main2;
   static inline eng::ObjectRef canvas;
   eng::ObjectRef bus;
+  eng::Ref<game::bus> bus0;  // the bus behaviour on `bus`
   eng::ObjectRef tram;
 
   // World features owned by the manager

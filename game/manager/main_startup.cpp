@@ -21,6 +21,7 @@
 #include "game/manager/scene_util.h"
 #include "game/services/installation_ids.h"
 #include "game/services/save_data.h"
+#include "game/world/bus.h"
 #include "game/world/house.h"
 
 namespace game {
@@ -251,6 +252,7 @@ void Main::onStart() {
   StatusText = findRequired("/Canvas/Game/StatusText");
   text = findRequired("/Canvas/Game/Text");
   bus = findRequired("/bus");
+  bus0 = componentAt<game::bus>(bus);
   tram = findRequired("/Tram");
 
   for (const char* panel : kPanels) SetActive(canvas.get(), panel, true);

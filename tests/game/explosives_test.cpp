@@ -186,6 +186,8 @@ TEST(Explosives, ARocketPassesBombsAndReachesCars) {
   SceneObject* nearCar = game::instantiateNamed("Car", start + Vector3(8, -1, 4), eng::Quaternion::identity());
   SceneObject* farCar = game::instantiateNamed("Car", start + Vector3(8, -1, -12), eng::Quaternion::identity());
   ASSERT_TRUE(nearCar && farCar);
+  // Parked where they were put: a car that drives would leave for its route.
+  for (SceneObject* car : {nearCar, farCar}) car->getComponent<game::Car>()->setEnabled(false);
   traffic->cars = {nearCar, farCar};
   SceneObject* bomb = lying(run, "TimeBomb", start + Vector3(3, -1, 0));
   ASSERT_TRUE(bomb);
@@ -204,7 +206,7 @@ TEST(Explosives, ARocketPassesBombsAndReachesCars) {
   EXPECT_TRUE(rocketRef) << "it flies on past the bomb";
   EXPECT_EQ(target->hp, kHp) << "the bomb's 2 m do not reach 5 m away";
   ASSERT_TRUE(run.runUntil([&] { return !rocketRef; }, 1));
-  EXPECT_EQ(combat_scene::explosions(run), 2);
+  EXPECT_EQ(combat_scene::explosions(run), 3) << "the rocket's, the bomb's and the wrecked near car's";
   EXPECT_EQ(target->hp, kHp - 110);
   EXPECT_EQ(nearCar->getComponent<game::Car>()->hp, 20 - 30);
   EXPECT_EQ(farCar->getComponent<game::Car>()->hp, 20);

@@ -69,6 +69,10 @@ const WitnessCase kCases[] = {
 TEST(Witness, WhoReactsToThePlayersViolenceAndHow) {
   Field f(2);
   ASSERT_TRUE(f.ready());
+  // The rows' kill count would complete the first killing mission in the slow
+  // tick of whoever else is about, at no set frame, and its line would take
+  // the HUD: it counts as done already.
+  f.m->mis1.locked[12] = 2;
   Character& w = f.at(0);
   Character& body = f.at(1);
   for (const WitnessCase& c : kCases) {
