@@ -38,8 +38,8 @@ Finished runCampus(const std::vector<std::string>& args) {
   const std::filesystem::path log = data / "campus.log";
   std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(CAMPUS_BINARY) +
                         " --headless --data-dir " + quoted(data.string());
-  for (const std::string& a : args) command += " " + quoted(a);
-  command += " > " + quoted(log.string()) + " 2>&1";
+  for (const std::string& a : args) command.append(" ").append(quoted(a));
+  command.append(" > ").append(quoted(log.string())).append(" 2>&1");
   Finished done;
   const int status = std::system(command.c_str());
   done.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -89,7 +89,8 @@ inline std::filesystem::path freshDataFolder(bool wipe = true) {
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
   for (char& c : name)
     if (c == '/') c = '_';
-  name += "-" + std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(::getpid());
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "game_run" / name;
   std::error_code ignored;
   if (wipe) std::filesystem::remove_all(folder, ignored);

@@ -534,7 +534,7 @@ TEST_F(SaveStoreTest, HostileFilesNeverStopTheStore) {
 
 TEST_F(SaveStoreTest, ManyKeysLoadAndRepeatsAreFoundFarApart) {
   std::vector<std::pair<std::string, std::string>> entries;
-  for (int k = 0; k < 200'000; ++k) entries.emplace_back("k" + std::to_string(k), std::to_string(k));
+  for (int k = 0; k < 200'000; ++k) entries.emplace_back(std::string("k").append(std::to_string(k)), std::to_string(k));
   writeSaveFile(encryptWith(saveDocument(entries)));
   EXPECT_EQ(SaveData::Keys().size(), 200'000u);
   EXPECT_EQ(SaveData::Keys().back(), "k199999");
