@@ -34,10 +34,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "game/character/character_words.h"
+#include "game/manager/kept_component.h"
 
 namespace eng {
 class ComponentRegistry;
+class NavMeshAgent;
+class Renderer;
 class Rigidbody;
+class TextMesh;
 class SceneObject;
 using ObjectRef = Ref<SceneObject>;
 }  // namespace eng
@@ -921,6 +925,16 @@ class Character : public eng::Behaviour {
   // Body, rig and animation references
   eng::ObjectRef mecanim;
   eng::ObjectRef anim;
+  // Components of parts that the frame reads, kept between frames (derived
+  // from the record, not part of it): the animator on `anim` and the agent on
+  // `agent` (animatorOf, agentOf), the balloon's text and picture, and the
+  // renderers that level of detail switches.
+  KeptComponent<eng::Animator> keptAnimator;
+  KeptComponent<eng::NavMeshAgent> keptAgent;
+  KeptComponent<eng::TextMesh> keptBalloonText;
+  struct KeptRenderers {
+    KeptComponent<eng::Renderer> balloonImage, skin, hair, hair2, megane, armBand, line;
+  } keptRenderers;
   eng::ObjectRef rb;
   eng::ObjectRef cc;
   eng::ObjectRef ob1;

@@ -68,7 +68,7 @@ void countDown(float& timer, float dt) {
 }
 
 void agentOff(Character& c) {
-  if (auto* agent = componentAt<eng::NavMeshAgent>(c.agent); agent && agent->enabled()) agent->setEnabled(false);
+  if (eng::NavMeshAgent* agent = agentOf(c); agent && agent->enabled()) agent->setEnabled(false);
 }
 
 void setAnimSpeed(Character& c, float value) {

@@ -51,38 +51,38 @@ void Character::LOD() {
     const bool zombie = type == 51;
     if (isDead) {
       setAnimatorEnabled(anim, false);
-      setRendererEnabled(LR, false);
+      setRendererEnabled(keptRenderers.line, LR, false);
       const bool hidden = zombie ? (distCamera >= 40 || (distCamera > 15 && !isRendere)) : !drawnNear;
       if (hidden) {
-        setRendererEnabled(skinRender, false);
-        setRendererEnabled(myMegane, false);
-        setRendererEnabled(armBand, false);
+        setRendererEnabled(keptRenderers.skin, skinRender, false);
+        setRendererEnabled(keptRenderers.megane, myMegane, false);
+        setRendererEnabled(keptRenderers.armBand, armBand, false);
       } else {
-        setRendererEnabled(skinRender, true);
-        setRendererEnabled(myMegane, true);
+        setRendererEnabled(keptRenderers.skin, skinRender, true);
+        setRendererEnabled(keptRenderers.megane, myMegane, true);
         setActiveIfChanged(Baloon, true);
-        if (isArmBand) setRendererEnabled(armBand, true);
+        if (isArmBand) setRendererEnabled(keptRenderers.armBand, armBand, true);
         if (!zombie) setSkinQuality(skinRender, 1);
       }
       return;
     }
     if (!zombie && distCamera >= 40 && !farViewAllowed()) {
       setActiveIfChanged(Baloon, false);
-      setRendererEnabled(LR, false);
+      setRendererEnabled(keptRenderers.line, LR, false);
       setAnimatorEnabled(anim, false);
-      setRendererEnabled(skinRender, false);
-      setRendererEnabled(myMegane, false);
-      setRendererEnabled(armBand, false);
+      setRendererEnabled(keptRenderers.skin, skinRender, false);
+      setRendererEnabled(keptRenderers.megane, myMegane, false);
+      setRendererEnabled(keptRenderers.armBand, armBand, false);
       useLOD = 3;
       return;
     }
     const bool middle = distCamera >= 15 && !inPool;
-    setRendererEnabled(LR, !middle);
+    setRendererEnabled(keptRenderers.line, LR, !middle);
     setAnimatorEnabled(anim, true);
-    setRendererEnabled(skinRender, true);
+    setRendererEnabled(keptRenderers.skin, skinRender, true);
     if (!middle) setActiveIfChanged(Baloon, true);
-    if (isArmBand) setRendererEnabled(armBand, true);
-    setRendererEnabled(myMegane, true);
+    if (isArmBand) setRendererEnabled(keptRenderers.armBand, armBand, true);
+    setRendererEnabled(keptRenderers.megane, myMegane, true);
     setSkinQuality(skinRender, middle ? 1 : 2);
     useLOD = middle ? 2 : 1;
     return;
@@ -91,13 +91,13 @@ void Character::LOD() {
     if (isDead) {
       setAnimatorEnabled(anim, false);
       if (!drawnNear) {
-        setRendererEnabled(skinRender, false);
+        setRendererEnabled(keptRenderers.skin, skinRender, false);
         return;
       }
     } else {
       setAnimatorEnabled(anim, true);
     }
-    setRendererEnabled(skinRender, true);
+    setRendererEnabled(keptRenderers.skin, skinRender, true);
     return;
   }
   if (!isRagDoll && !isDead) {
@@ -107,29 +107,29 @@ void Character::LOD() {
     if (!hasHair || !(staff || student || type == 51)) return;
     const bool far = distCamera >= 40 && !farViewAllowed();
     if (far && (staff || student)) {
-      setRendererEnabled(LR, false);
+      setRendererEnabled(keptRenderers.line, LR, false);
       setAnimatorEnabled(anim, false);
-      setRendererEnabled(skinRender, false);
+      setRendererEnabled(keptRenderers.skin, skinRender, false);
       setActiveIfChanged(Baloon, false);
-      setRendererEnabled(myHair, false);
-      setRendererEnabled(myHair2, false);
-      setRendererEnabled(myMegane, false);
-      if (student) setRendererEnabled(armBand, false);
+      setRendererEnabled(keptRenderers.hair, myHair, false);
+      setRendererEnabled(keptRenderers.hair2, myHair2, false);
+      setRendererEnabled(keptRenderers.megane, myMegane, false);
+      if (student) setRendererEnabled(keptRenderers.armBand, armBand, false);
       if (staff) setSkinQuality(skinRender, 1);
       useLOD = 3;
       return;
     }
     const bool middle = distCamera >= 10 && (staff || !inPool);
-    setRendererEnabled(LR, !middle);
+    setRendererEnabled(keptRenderers.line, LR, !middle);
     setAnimatorEnabled(anim, true);
-    setRendererEnabled(skinRender, true);
-    setRendererEnabled(myHair, true);
-    setRendererEnabled(myHair2, true);
-    setRendererEnabled(myMegane, true);
+    setRendererEnabled(keptRenderers.skin, skinRender, true);
+    setRendererEnabled(keptRenderers.hair, myHair, true);
+    setRendererEnabled(keptRenderers.hair2, myHair2, true);
+    setRendererEnabled(keptRenderers.megane, myMegane, true);
     if (!middle) setActiveIfChanged(Baloon, true);
     setSkinQuality(skinRender, middle ? 1 : 2);
     if (staff) return;
-    if (isArmBand) setRendererEnabled(armBand, true);
+    if (isArmBand) setRendererEnabled(keptRenderers.armBand, armBand, true);
     const int lastLong = student ? 23 : 1 << 30;
     if (middle) {
       if (useLOD != 2 && main) {
@@ -164,13 +164,13 @@ void Character::LOD() {
     return;
   }
   // Ragdolls and the dead.
-  setRendererEnabled(LR, false);
+  setRendererEnabled(keptRenderers.line, LR, false);
   setAnimatorEnabled(anim, false);
   const bool show = drawnNear;
-  setRendererEnabled(skinRender, show);
-  setRendererEnabled(myHair, show);
-  setRendererEnabled(myHair2, show);
-  setRendererEnabled(myMegane, show);
+  setRendererEnabled(keptRenderers.skin, skinRender, show);
+  setRendererEnabled(keptRenderers.hair, myHair, show);
+  setRendererEnabled(keptRenderers.hair2, myHair2, show);
+  setRendererEnabled(keptRenderers.megane, myMegane, show);
   if (show) setActiveIfChanged(Baloon, true);
 }
 

@@ -36,8 +36,8 @@ constexpr int kMarkSteps = 10;
 constexpr float kMarkRise = 2;
 constexpr double kMarkAfterSeconds = 5;
 
-void setRendererOn(const eng::ObjectRef& object, bool on) {
-  if (auto* renderer = componentAt<eng::Renderer>(object)) renderer->enabled = on;
+void setBalloonImageOn(const Character& c, bool on) {
+  if (eng::Renderer* renderer = c.keptRenderers.balloonImage.of(c.FukidasiImage)) renderer->enabled = on;
 }
 
 void setActiveIfDifferent(const eng::ObjectRef& object, bool active) {
@@ -60,9 +60,9 @@ void updateHudLine(const eng::ObjectRef& line, std::string& remembered, const st
 
 void Character::showTalkText(const std::string& text) {
   if (type == static_cast<int>(CharacterType::zombie) || !FukidasiImage) return;
-  auto* mesh = componentAt<eng::TextMesh>(fukidasi);
+  auto* mesh = keptBalloonText.of(fukidasi);
   if (text.empty()) {
-    setRendererOn(FukidasiImage, false);
+    setBalloonImageOn(*this, false);
     if (mesh) mesh->text.clear();
     setActiveIfDifferent(Fukidasi, false);
     return;
@@ -76,7 +76,7 @@ void Character::showTalkText(const std::string& text) {
     else
       mesh->text = text;
   }
-  setRendererOn(FukidasiImage, true);
+  setBalloonImageOn(*this, true);
   ballonTalkTimer = no == playerNo ? kPlayerTalkSeconds : kTalkSeconds;
 }
 
@@ -115,7 +115,7 @@ void Character::pointText(const std::string& text, eng::Color col) {
 
 void Character::BaloonUpdate() {
   if (main && main->inPrecra) {
-    setRendererOn(FukidasiImage, false);
+    setBalloonImageOn(*this, false);
     setActiveIfDifferent(Fukidasi, false);
     return;
   }
@@ -124,9 +124,9 @@ void Character::BaloonUpdate() {
   if (distCamera > kBalloonMaxDistance) {
     setActiveIfDifferent(Fukidasi, false);
   } else {
-    const auto* mesh = componentAt<eng::TextMesh>(fukidasi);
+    const auto* mesh = keptBalloonText.of(fukidasi);
     const bool shown = mesh && !mesh->text.empty();
-    setRendererOn(FukidasiImage, shown);
+    setBalloonImageOn(*this, shown);
     setActiveIfDifferent(Fukidasi, shown);
   }
 
