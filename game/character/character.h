@@ -21,6 +21,7 @@
 //   - The word tables are each character's own copies of the shared tables in
 //     assets/tables/character_words.json.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -935,6 +936,14 @@ class Character : public eng::Behaviour {
   struct KeptRenderers {
     KeptComponent<eng::Renderer> balloonImage, skin, hair, hair2, megane, armBand, line;
   } keptRenderers;
+  // From what the balloon was last placed (BaloonUpdate); stamp 0: never.
+  struct BalloonPlacing {
+    std::uint64_t stamp = 0;  // Transform::latestChangeStamp() once placed
+    eng::ObjectRef camera;
+    eng::Vector3 cameraAt;
+    float height = 0;
+    float ahead = 0;
+  } balloonPlaced;
   eng::ObjectRef rb;
   eng::ObjectRef cc;
   eng::ObjectRef ob1;

@@ -8,6 +8,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -26,6 +27,11 @@ void setBodyMesh(const eng::ObjectRef& skin, const std::string& mesh) {
   if (!renderer || mesh.empty()) return;
   if (renderer->sharedMesh() && renderer->sharedMesh()->name == mesh) return;
   renderer->setSharedMesh(mesh);
+}
+
+// The animator of `anim` on or off, written only on a change.
+void switchAnimator(const Character& c, bool on) {
+  if (eng::Animator* animator = animatorOf(c); animator && animator->enabled() != on) animator->setEnabled(on);
 }
 
 // Costumes drawn on the long low-detail body: 1, 8-10 and 13 up to `last`.
@@ -50,7 +56,7 @@ void Character::LOD() {
   if (sex == 1 && (type == 51 || type == 0)) {
     const bool zombie = type == 51;
     if (isDead) {
-      setAnimatorEnabled(anim, false);
+      switchAnimator(*this, false);
       setRendererEnabled(keptRenderers.line, LR, false);
       const bool hidden = zombie ? (distCamera >= 40 || (distCamera > 15 && !isRendere)) : !drawnNear;
       if (hidden) {
@@ -69,7 +75,7 @@ void Character::LOD() {
     if (!zombie && distCamera >= 40 && !farViewAllowed()) {
       setActiveIfChanged(Baloon, false);
       setRendererEnabled(keptRenderers.line, LR, false);
-      setAnimatorEnabled(anim, false);
+      switchAnimator(*this, false);
       setRendererEnabled(keptRenderers.skin, skinRender, false);
       setRendererEnabled(keptRenderers.megane, myMegane, false);
       setRendererEnabled(keptRenderers.armBand, armBand, false);
@@ -78,7 +84,7 @@ void Character::LOD() {
     }
     const bool middle = distCamera >= 15 && !inPool;
     setRendererEnabled(keptRenderers.line, LR, !middle);
-    setAnimatorEnabled(anim, true);
+    switchAnimator(*this, true);
     setRendererEnabled(keptRenderers.skin, skinRender, true);
     if (!middle) setActiveIfChanged(Baloon, true);
     if (isArmBand) setRendererEnabled(keptRenderers.armBand, armBand, true);
@@ -89,13 +95,13 @@ void Character::LOD() {
   }
   if (!isRagDoll && type == 50) {
     if (isDead) {
-      setAnimatorEnabled(anim, false);
+      switchAnimator(*this, false);
       if (!drawnNear) {
         setRendererEnabled(keptRenderers.skin, skinRender, false);
         return;
       }
     } else {
-      setAnimatorEnabled(anim, true);
+      switchAnimator(*this, true);
     }
     setRendererEnabled(keptRenderers.skin, skinRender, true);
     return;
@@ -108,7 +114,7 @@ void Character::LOD() {
     const bool far = distCamera >= 40 && !farViewAllowed();
     if (far && (staff || student)) {
       setRendererEnabled(keptRenderers.line, LR, false);
-      setAnimatorEnabled(anim, false);
+      switchAnimator(*this, false);
       setRendererEnabled(keptRenderers.skin, skinRender, false);
       setActiveIfChanged(Baloon, false);
       setRendererEnabled(keptRenderers.hair, myHair, false);
@@ -121,7 +127,7 @@ void Character::LOD() {
     }
     const bool middle = distCamera >= 10 && (staff || !inPool);
     setRendererEnabled(keptRenderers.line, LR, !middle);
-    setAnimatorEnabled(anim, true);
+    switchAnimator(*this, true);
     setRendererEnabled(keptRenderers.skin, skinRender, true);
     setRendererEnabled(keptRenderers.hair, myHair, true);
     setRendererEnabled(keptRenderers.hair2, myHair2, true);
@@ -165,7 +171,7 @@ void Character::LOD() {
   }
   // Ragdolls and the dead.
   setRendererEnabled(keptRenderers.line, LR, false);
-  setAnimatorEnabled(anim, false);
+  switchAnimator(*this, false);
   const bool show = drawnNear;
   setRendererEnabled(keptRenderers.skin, skinRender, show);
   setRendererEnabled(keptRenderers.hair, myHair, show);

@@ -129,11 +129,12 @@ int Character::GetNearest0(int kind) {
   const std::size_t count = std::min(Main::ch.size(), Main::chcc.size());
   for (std::size_t n = 0; n < count; ++n) {
     const int i = static_cast<int>(n);
-    const eng::SceneObject* object = Main::ch[n].get();
+    // The record's own flags first: most of the roster is of another kind.
     const Character* c = Main::chcc[n].get();
-    if (i == no || !object || !c || c->isExit || !c->playerHead) continue;
+    if (i == no || !c || c->isExit || !kindMatches(kind, *c)) continue;
     if (player && (i == player->isDakko || i == player->isDrag || i == player->isDrag2)) continue;
-    if (!kindMatches(kind, *c)) continue;
+    const eng::SceneObject* object = Main::ch[n].get();
+    if (!object || !c->playerHead) continue;
     const eng::Vector3 offset = positionOf(*object) - here;
     const float d = offset.magnitude();
     // Never nearer than the walk's first best (this also drops a distance that is no number).

@@ -1,6 +1,7 @@
 // The output channels every part of the game speaks through: the speech
 // balloon, the player's HUD message and prompt lines, floating texts, the
 // emotion marks and one-shot sounds.
+#include <cstring>
 #include <string>
 
 #include "engine/app/engine.h"
@@ -147,10 +148,20 @@ void Character::BaloonUpdate() {
     h = sex == 1 ? s + 0.75f : s + 0.7f;
     d = sex == 1 ? 0.22f : 0.2f;
   }
+  // Put where it was last put, from the same body pose (no change stamp on the
+  // balloon or above it), posture and camera spot, it is there already.
+  eng::Transform& balloon = root->transform();
+  eng::Camera* camera = eng::Camera::main(gameObject().scene());
+  const eng::Vector3 cameraAt = camera ? camera->transform().position() : eng::Vector3::zero();
+  BalloonPlacing& last = balloonPlaced;
+  if (last.stamp != 0 && !balloon.changedSince(last.stamp) && last.height == h && last.ahead == d &&
+      last.camera.get() == (camera ? &camera->gameObject() : nullptr) &&
+      std::memcmp(&last.cameraAt, &cameraAt, sizeof cameraAt) == 0)
+    return;
   eng::Transform& body = transform();
-  root->transform().setPosition(body.position() + eng::Vector3::up() * h + body.forward() * d);
-  if (eng::Camera* camera = eng::Camera::main(gameObject().scene()))
-    root->transform().setForward(root->transform().position() - camera->transform().position());
+  balloon.setPosition(body.position() + eng::Vector3::up() * h + body.forward() * d);
+  if (camera) balloon.setForward(balloon.position() - cameraAt);
+  last = {eng::Transform::latestChangeStamp(), camera ? &camera->gameObject() : nullptr, cameraAt, h, d};
 }
 
 eng::Routine Character::EmotionMarkMoving(std::string name, int no2) {
