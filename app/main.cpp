@@ -7,12 +7,15 @@
 #include "engine/app/cli.h"
 #include "engine/app/engine.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/stop_rule.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/host/host.h"
 #include "game/manager/game_setup.h"
 
 int main(int argc, char** argv) {
+  // Ctrl+C and the like stop every kind of run at the end of a frame, saved.
+  eng::installStopSignals();
   eng::CommandLine cli;
   std::string error;
   if (!eng::parseCommandLine(argc, argv, cli, error)) {
@@ -34,5 +37,5 @@ int main(int argc, char** argv) {
   });
   // A final save that wrote nothing fails the run (the log says why).
   const bool saved = game::saveOnQuit();
-  return status != 0 || saved ? status : 1;
+  return eng::exitStatusAfterStop(status, saved);
 }

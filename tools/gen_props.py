@@ -705,51 +705,27 @@ def leaf(path):
 
 
 # ---------------------------------------------------------------- attach tables (main rows)
-# Copied from the game's attach tables: (position, rotation[, scale]).
+# (bone, position, rotation[, scale]). The hand rows are the game's own table,
+# assets/tables/hand_attach.json (column 0: the ordinary bodies).
 
-HAND = {
-    "Anbumask": ("head", (-0.0442, 0.0472, 0.0306), (-27.76, -71.39, -3.69)),
-    "Anbumask2": ("head", (-0.897, -1.501, 0.212), (-27.76, 288.61, -3.69)),
-    "Wand": ("hand", (0.0653, 0.3119, 0.0283), (0, 0, 0)),
-    "Racket": ("hand", (0.081, -0.068, -0.126), (-16.11, -0.003, 0)),
-    "Flail": ("hand", (0.053, -0.035, 0.249), (-85.6, 86.7, 0)),
-    "Halberd": ("hand", (0.264, 0.154, 0.902), (-179, 12.29, 12.9)),
-    "deckbrush": ("hand", (0.069, -0.074, -1.019), (32.115, 97.38, 91.23)),
-    "bow": ("lefthand", (-0.072, -0.031, 0.0314), (13.032, 9.1, -150.05)),
-    "TeddyBear": ("hand", (0.269, -0.232, -0.017), (34.8, 1.64, 49.3)),
-    "trumpet": ("hand", (0.0287, -0.0488, 0.0835), (-0.12, 93.92, -77.04)),
-    "WaterCan": ("hand", (0.16, -0.07, -0.075), (-15.8, -90, 18.28)),
-    "Shovel": ("hand", (0.22, -0.0335, 0.654), (0.624, 190.5, -70.1)),
-    "bag3": ("torso", (0, 0.09, -0.15), (-90, 90, 0)),
-    "bag2": ("torso", (0.0447, -0.0909, -0.1841), (-95.1, 103.824, -16.734)),
-    "bag": ("torso", (0.274, -0.21, -0.1), (26.9, -87.6, -5.36)),
-    "Ski": ("torso", (0.198, 0.076, -0.096), (-17.837, 17.4, -82.5)),
-    "shield": ("torso", (-0.216, 0.065, 0.2), (0, -39.5, 0)),
-    "Rock": ("head", (0, 1, 0), (0, 0, 0)),
-    "notepc": ("hand", (0.442, 0.003, 0.217), (-43.558, -456.829, -37.477)),
-    "Sword": ("hand", (0.0724, -0.0093, -0.049), (0, 0, 191)),
-    "chair": ("hand", (0.78, 0.145, -0.194), (-87.8, 199.4, -94.68)),
-    "Knife": ("hand", (0.1132, 0.0036, 0.105), (75, -26.763, 49.873)),
-    "Axe": ("hand", (0.095, 0.009, 0.315), (52.637, -64.62, 24.749)),
-    "Bat": ("hand", (0.142, 0.023, 0.29), (12.706, 194.748, -103.3)),
-    "tacticKnife": ("hand", (0.0673, -0.0996, 0.0761), (53.932, -78.283, -15.862)),
-    "katana": ("hand", (0.036, 0.008, -0.252), (5.171, 6.75, -14.138)),
-    "Claymore": ("hand", (0.0784, -0.0177, -0.056), (0, 0, 70)),
-    "Mk98": ("hand", (0.2285, 0.0125, 0.0519), (7.62, -75.7, -88.93)),
-    "UZI": ("hand", (0.0283, -0.0174, 0.0198), (-12.449, 93.23, 83.08)),
-    "Revolver": ("hand", (0.1046, -0.0042, 0.0441), (0.133, 2.19, 194.79)),
-    "Pistol": ("hand", (0.0574, -0.0114, 0.0162), (-11.385, 94.729, 92.856)),
-    "flamegun": ("hand", (0.163, -0.02, -0.053), (-17.132, 100.9, 91)),
-    "M4_Rifle": ("hand", (0.0441, -0.0292, -0.0016), (-19.291, 101, 83.984), 0.9),
-    "Ak-47": ("hand", (0.218, 0.029, -0.01), (-14.221, 105.561, 82.5)),
-    "Shotgun": ("hand", (0.304, 0.031, -0.041), (-12, 101.6, 83.7)),
-    "Broom": ("hand", (0.261, -0.164, -0.255), (-21.5, -29, 0)),
-    "Lighter": ("hand", (0.052, -0.03, -0.109), (33, -60, -100)),
-    "RocketLauncher": ("hand", (0.1756, 0.0233, -0.1906), (9.98, 285, -86)),
-    "syringe": ("hand", (0.0686, -0.014, 0.0181), (72.3, 0, -106.6)),
-}
-HAND["Bat2"] = HAND["Bat"]
-HAND_DEFAULT = ("hand", (0.086, -0.048, 0.007), (0, 0, 0))
+HAND_BONES = {"rightHand": "hand", "leftHand": "lefthand", "head": "head", "torso": "torso"}
+
+
+def hand_row(row):
+    out = (HAND_BONES[row["bone"]], tuple(row["position"]), tuple(row["rotation"]))
+    return out + (row["scale"][0],) if row.get("scale") else out
+
+
+def read_hand_table():
+    with open(os.path.join(ASSETS, "tables", "hand_attach.json"), encoding="utf-8") as f:
+        table = json.load(f)
+    column = table["columns"][0]
+    rows = {name: hand_row(row) for row in column["rows"] for name in row["names"]}
+    return rows, hand_row(column["default"]), table["tray"], table["cart"]
+
+
+# The tray's and the cart's grips rest where the game points the hands.
+HAND, HAND_DEFAULT, TRAY_HOLD, CART_HOLD = read_hand_table()
 
 TORSO = {
     "Earphone": ("head", (-0.001, 0.113, 0.004), (0, 0, 0)),
@@ -1569,8 +1545,8 @@ def build_tray_and_cart():
         obj("board", comps=mesh_comps("Cube", [paint("orange")]), scale=(0.36, 0.52, 0.02)),
         obj("rim", (0, 0.255, 0.015), scale=(0.36, 0.012, 0.02), comps=mesh_comps("Cube", [paint("darkbrown")])),
         obj("rim", (0, -0.255, 0.015), scale=(0.36, 0.012, 0.02), comps=mesh_comps("Cube", [paint("darkbrown")])),
-        obj("RightGrip", (0.023, -0.176, -0.086), qeuler((0.227, -86.6, 85.26))),
-        obj("LeftGrip", (0.016, 0.183, -0.056), qeuler((-11.8, -89.1, 85.619)))])
+        obj("RightGrip", tuple(TRAY_HOLD["rightGrip"]["position"]), qeuler(tuple(TRAY_HOLD["rightGrip"]["rotation"]))),
+        obj("LeftGrip", tuple(TRAY_HOLD["leftGrip"]["position"]), qeuler(tuple(TRAY_HOLD["leftGrip"]["rotation"])))])
     template("fastFood/tray", tray)
     parts = [box("floor", (0.5, 0.02, 0.8), (0, 0.45, -0.05), "silver"),
              box("side", (0.02, 0.45, 0.8), (-0.25, 0.68, -0.05), "silver"),
@@ -1582,7 +1558,7 @@ def build_tray_and_cart():
         [cyl("wheel", 0.1, 0.04, (x, 0.05, z), "black", axis=X) for x in (-0.22, 0.22) for z in (-0.4, 0.3)] + \
         [cyl("leg", 0.02, 0.4, (x, 0.25, z), "silver") for x in (-0.22, 0.22) for z in (-0.4, 0.3)]
     item = Item("cart", "cart").add(*parts)
-    item.point("RightGrip", (0.179, 1.1, -0.531)).point("LeftGrip", (-0.183, 1.1, -0.537))
+    item.point("RightGrip", tuple(CART_HOLD["rightGrip"])).point("LeftGrip", tuple(CART_HOLD["leftGrip"]))
     item.point("center", (0, 0.62, -0.05))
     template("cart", item.build([comp("Cart", center="./center"), rigidbody(12.0), item.auto_box(),
                                  box_collider((0, 0.7, -0.05), (0.46, 0.4, 0.76), trigger=True)]))

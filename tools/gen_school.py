@@ -1204,7 +1204,7 @@ def vehicles():
                      visual("blade", (0, 0, 0), (0.05, 1.6, 0.2), "Pole")]),
                  visual("tailBoom", (0, 1.6, -3.8), (0.4, 0.4, 3.0), "Vehicle2"),
                  node("gunFire", (0, 0.6, 3.2)),
-                 trigger("rotor", (0, 2.7, 0), (9.0, 0.4, 9.0), layer=0)],
+                 trigger("rotor", (0, 2.7, 0), (9.0, 0.4, 9.0), layer=0, extra=[comp("attack")])],
                 (1.4, 2.6), "Mountain"),
         vehicle("汽车", (78, 0, 4), 0, (1.8, 1.0, 4.0),
                 four(("Wheel_L", "Wheel_R"), ("Wheel_Back_L", "Wheel_Back_R")), (1.0, 1.6), "Vehicle2"),

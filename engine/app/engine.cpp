@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/stop_rule.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -119,13 +120,15 @@ void Engine::frame(float wallSeconds) {
 }
 
 void Engine::runFrames(std::int64_t count) {
-  for (std::int64_t i = 0; i < count && !quitRequested_; ++i) frame();
+  for (std::int64_t i = 0; i < count && !quitRequested(); ++i) frame();
 }
 
 void Engine::runSeconds(double seconds) {
   const double end = time_.unscaledTime + seconds - 1e-9;
-  while (time_.unscaledTime < end && !quitRequested_) frame();
+  while (time_.unscaledTime < end && !quitRequested()) frame();
 }
+
+bool Engine::quitRequested() const { return quitRequested_ || stopSignal() != 0; }
 
 void Engine::shutdown() {
   if (shutDown_) return;

@@ -87,8 +87,10 @@ class Engine {
   void runFrames(std::int64_t count);
   void runSeconds(double seconds);
 
+  // Asks the run to stop at the end of this frame (stop_rule.h). Also true
+  // once a stop signal came, when the executable installed their handlers.
   void requestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const;
   // Calls onQuit on the behaviours (once).
   void shutdown();
 

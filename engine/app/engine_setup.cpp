@@ -7,6 +7,7 @@
 #include "engine/app/demo.h"
 #include "engine/app/engine.h"
 #include "engine/app/headless_loop.h"
+#include "engine/app/stop_rule.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/nav/nav_mesh.h"
@@ -16,6 +17,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/registry.h"
@@ -85,6 +87,9 @@ int runEngine(const CommandLine& cli, const GameSetup& gameSetup) {
   clicks.runDue(engine);  // the boundary after the last frame
   if (!clicks.finish(engine) && exitCode == 0) exitCode = 1;
   engine.shutdown();
+  if (const int signal = stopSignal())
+    logMessage("campus: stopped by signal " + std::to_string(signal) + " after " + formatFixed(engine.time().time, 3) +
+               " s");
   logMessage("campus: stopped after " + std::to_string(engine.time().frameCount) + " frames, " +
              std::to_string(engine.time().time) + " s of game time");
   return exitCode;

@@ -22,9 +22,10 @@ void installEngineServices(Engine& engine, bool openAudioDevice = false);
 using GameSetup = std::function<void(Engine&)>;
 
 // Builds an engine from the command line, loads the scene and runs it until
-// the time or frame limit, or until quit, playing the --click list
-// (click_schedule.h). Returns the process exit code: 1 when a click failed or
-// never came.
+// the time or frame limit, or until a stop (stop_rule.h: quit or a stop
+// signal), playing the --click list (click_schedule.h). Returns the run's exit
+// code: 1 when a click failed or never came (exitStatusAfterStop then weighs
+// it against the final save).
 int runEngine(const CommandLine& cli, const GameSetup& gameSetup = nullptr);
 
 // The scene a run loads when none is named.

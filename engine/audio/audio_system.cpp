@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,24 @@ void mixVoice(const AudioSource::Voice& v, float pitch, Gains g, float* out, int
   }
 }
 
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own complaints (eight lines without a sound card) before
+// SDL can report the one failure, which the game says in its own line. Its
+// error handler is set in the copy of the library SDL loads later: the handle
+// stays open, so it is the same copy and keeps the quiet handler.
+void quietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return false;  // no ALSA, no noise
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaError);
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, bool openDevice) : engine_(engine) {
@@ -79,6 +98,7 @@ AudioSystem::AudioSystem(Engine& engine, bool openDevice) : engine_(engine) {
     if (!toldNoDevice) logWarning("audio: no sound output (" + why + "); playing silently");
     toldNoDevice = true;
   };
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     noDevice(SDL_GetError());
     return;

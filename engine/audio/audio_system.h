@@ -4,10 +4,13 @@
 // game's time scale changes), and feeds the mixed sound to the output device.
 //
 // Output: with openDevice, the service opens the default SDL audio device
-// (48 kHz stereo float). When that fails (no sound card, no driver) it logs
-// once and stays silent; sources are timed the same either way. The mix is
-// queued a frame at a time and at most kMaxQueuedSeconds ahead; when frames
-// come faster than real time the surplus is dropped rather than delayed.
+// (48 kHz stereo float); without it (headless runs, tests) no device is
+// opened at all. When opening fails (no sound card, no driver) it logs once
+// and stays silent: ALSA's own error lines are switched off before SDL starts
+// it, so the game's line is the only one. Sources are timed the same either
+// way. The mix is queued a frame at a time and at most kMaxQueuedSeconds
+// ahead; when frames come faster than real time the surplus is dropped rather
+// than delayed.
 #include <cstdint>
 #include <vector>
 

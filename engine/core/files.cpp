@@ -1,15 +1,19 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -77,7 +81,16 @@ std::optional<std::size_t>& writeBudget() {
   return budget;
 }
 
+std::chrono::milliseconds writePause() {
+  static const std::chrono::milliseconds pause = [] {
+    const char* text = std::getenv("CAMPUS_TEST_SLOW_WRITES_MS");
+    return std::chrono::milliseconds(text ? std::max(0L, std::strtol(text, nullptr, 10)) : 0L);
+  }();
+  return pause;
+}
+
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  if (writePause().count() > 0) std::this_thread::sleep_for(writePause());
   while (size > 0) {
     std::size_t chunk = size;
     if (auto& budget = writeBudget()) {
@@ -187,8 +200,16 @@ bool writeFileAtomic(const fs::path& path, const Bytes& bytes, std::string* erro
     }
     return false;
   };
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  // A folder that cannot be made is the cause to name: the temporary file's
+  // open would only say that the folder is not there.
+  if (path.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+      reason = "cannot create the folder " + path.parent_path().string() + ": " + ec.message();
+      return report();
+    }
+  }
   const auto tmp =
       writeTemporary(path, reason, [&](int fd, std::string&) { return writeAll(fd, bytes.data(), bytes.size()); });
   if (!tmp) return report();
@@ -254,6 +275,36 @@ std::optional<fs::path> keepCorruptCopy(const fs::path& path) {
   }
   ::unlink(tmp->c_str());
   return fail("no free name for the copy");
+}
+
+int removeInterruptedWrites(const fs::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp-";
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  fs::directory_iterator entries(folder, ec);  // none when there is no folder yet
+  int removed = 0;
+  for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+    const fs::directory_entry& entry = *entries;
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    // "<pid>-<n>" and nothing else after the prefix.
+    const char* rest = name.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '-' || pid <= 0 || !std::isdigit(static_cast<unsigned char>(end[1]))) continue;
+    const char* counter = end + 1;
+    while (std::isdigit(static_cast<unsigned char>(*counter))) ++counter;
+    if (*counter != '\0') continue;
+    // Still running (this process, or another copy of the game saving now):
+    // its write is not over. A process of another user also counts.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    std::error_code removeError;
+    if (!entry.is_regular_file(removeError) || !fs::remove(entry.path(), removeError)) continue;
+    logMessage("file: removed " + entry.path().string() + ", left by a save that was cut short (process " +
+               std::to_string(pid) + " is gone)");
+    ++removed;
+  }
+  return removed;
 }
 
 namespace {

@@ -40,9 +40,11 @@ std::optional<Bytes> readFileBytes(const std::filesystem::path& path, std::size_
                                    ReadFailure* failure = nullptr);
 std::optional<std::string> readFileText(const std::filesystem::path& path);
 
-// Returns false on any failure, with the reason in `*error` when given and
-// logged otherwise; the previous file is then untouched and no temporary file
-// is left behind.
+// Creates the target's folder when it is missing. Returns false on any
+// failure, with the reason in `*error` when given and logged otherwise; the
+// previous file is then untouched and no temporary file is left behind. The
+// reason names the real cause (a folder that cannot be created is named with
+// why, such as "Permission denied", not as missing).
 bool writeFileAtomic(const std::filesystem::path& path, const Bytes& bytes, std::string* error = nullptr);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
@@ -55,10 +57,22 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, s
 // regular file is never copied.
 std::optional<std::filesystem::path> keepCorruptCopy(const std::filesystem::path& path);
 
+// Removes what writeFileAtomic leaves beside `path` when its process is
+// killed between writing the temporary file and the rename: each
+// "<path>.tmp-<pid>-<n>" regular file whose process no longer runs, with one
+// log line each. Files of a process still running (this one, another copy of
+// the game saving now) are left alone; so is every other name. Call it before
+// the file is first read. Returns how many were removed.
+int removeInterruptedWrites(const std::filesystem::path& path);
+
 // Test hook: makes every write of this layer (atomic writes and kept copies)
 // fail as on a full disk (ENOSPC) once `bytes` more bytes have been written
 // from now on; nothing stops it but a call with std::nullopt.
 void failWritesAfter(std::optional<std::size_t> bytes);
+// Test hook of the executable: with CAMPUS_TEST_SLOW_WRITES_MS=N in the
+// environment, each piece this layer writes waits N milliseconds first (its
+// temporary file is open by then), as on a very slow disk, so that a test can
+// catch the process in the middle of a save.
 
 // The per-app data folder: the --data-dir override, else $XDG_DATA_HOME/campus,
 // else ~/.local/share/campus. Created on first use.

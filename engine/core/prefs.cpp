@@ -16,6 +16,7 @@ std::filesystem::path filePath() { return dataFolder() / "prefs.json"; }
 
 Json readStored() {
   const auto path = filePath();
+  removeInterruptedWrites(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return Json::object();
   const auto text = readFileText(path);

@@ -4,7 +4,8 @@
 //
 // They live in memory from the first call on and reach the disk only through
 // save(), which rewrites dataFolder()/prefs.json atomically as one JSON object
-// of key: integer. A missing file starts empty. A file that is not such an
+// of key: integer. Reading it first removes what saves cut short left beside
+// it (removeInterruptedWrites). A missing file starts empty. A file that is not such an
 // object starts empty too, with a log line and a copy of it kept beside it
 // (keepCorruptCopy); a member that is not an integer is skipped with a log line.
 // reload() forgets unsaved changes and reads the file of the current data

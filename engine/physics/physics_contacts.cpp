@@ -69,6 +69,7 @@ ContactPair& notePair(std::map<PairKey, ContactPair>& pairs, ColliderRecord& x, 
     p.a = a.collider;
     p.b = b.collider;
   }
+  p.hears = x.tag.hears | y.tag.hears;
   p.aBodyObject = bodyObjectOf(a);
   p.bBodyObject = bodyObjectOf(b);
   return p;
@@ -104,6 +105,48 @@ Event makeEvent(Phase phase, bool collision, const ContactPair& p) {
   return e;
 }
 
+std::uint8_t hookOf(const Event& e) {
+  switch (e.phase) {
+    case Phase::Enter: return e.collision ? Behaviour::kCollisionEnterHook : Behaviour::kTriggerEnterHook;
+    case Phase::Stay: return e.collision ? Behaviour::kCollisionStayHook : Behaviour::kTriggerStayHook;
+    case Phase::Exit: return e.collision ? Behaviour::kCollisionExitHook : Behaviour::kTriggerExitHook;
+  }
+  return 0;
+}
+
+PhysicsWorld::ContactKind kindOf(const Event& e) {
+  using K = PhysicsWorld::ContactKind;
+  switch (e.phase) {
+    case Phase::Enter: return e.collision ? K::CollisionEnter : K::TriggerEnter;
+    case Phase::Stay: return e.collision ? K::CollisionStay : K::TriggerStay;
+    case Phase::Exit: return e.collision ? K::CollisionExit : K::TriggerExit;
+  }
+  return K::TriggerEnter;
+}
+
+// Whether a receiver of `object` hears `hook` now.
+bool objectHears(const SceneObject* object, std::uint8_t hook) {
+  if (!object || !receivesContacts(*object)) return false;
+  for (const auto& c : object->components()) {
+    const Behaviour* b = c->asBehaviour();
+    if (b && b->created() && !b->destroyPending() && (b->contactHooks() & hook)) return true;
+  }
+  return false;
+}
+
+// Whether a receiver on a side (the collider's object, or its body's) hears `hook`.
+bool sideHears(const Collider* self, const SceneObject* bodyObject, std::uint8_t hook) {
+  return self && (objectHears(&self->gameObject(), hook) || objectHears(bodyObject, hook));
+}
+
+void watch(const PhysicsWorld::ContactWatch& w, const Event& e, std::uint64_t step, bool aSide, bool bSide) {
+  if (!w) return;
+  const std::uint8_t hook = hookOf(e);
+  const bool heard = (aSide && sideHears(e.a.get(), e.aBody.get(), hook)) ||
+                     (bSide && sideHears(e.b.get(), e.bBody.get(), hook));
+  if (heard && e.a && e.b) w(PhysicsWorld::ContactNote{kindOf(e), e.a.get(), e.b.get(), step});
+}
+
 // Tells `self`'s side (its object and its body's object) about `other`.
 void tellSide(const Event& e, Collider& self, SceneObject* selfBodyObject, Collider& other, bool selfIsA) {
   Ref<Collider> otherRef(&other);
@@ -118,8 +161,9 @@ void tellSide(const Event& e, Collider& self, SceneObject* selfBodyObject, Colli
     collision.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
     collision.impulse = selfIsA ? e.impulse : -e.impulse;
   }
+  const std::uint8_t hook = hookOf(e);
   auto tell = [&](Behaviour& b) {
-    if (!otherRef) return;
+    if (!otherRef || !(b.contactHooks() & hook)) return;
     if (e.collision) {
       switch (e.phase) {
         case Phase::Enter: b.onCollisionEnter(collision); break;
@@ -174,9 +218,12 @@ void PhysicsWorld::Impl::gatherContacts() {
     const ObjectTag* t0 = tagOf(o0);
     const ObjectTag* t1 = tagOf(o1);
     if (!t0 || !t1 || (!t0->trigger && !t1->trigger)) continue;
+    if (!((t0->hears | t1->hears) & kTriggerHooks)) continue;
     forEachRecord(o0, [&](ColliderRecord& x) {
       forEachRecord(o1, [&](ColliderRecord& y) {
-        if (!layersMeet(x.tag.layer, y.tag.layer) || !shapesOverlap(x, y)) return;
+        if (!((x.tag.hears | y.tag.hears) & kTriggerHooks) || !layersMeet(x.tag.layer, y.tag.layer) ||
+            !shapesOverlap(x, y))
+          return;
         bool xIsA = false;
         notePair(triggerPairs, x, y, xIsA).seenStep = stepCount;
       });
@@ -191,6 +238,9 @@ void PhysicsWorld::Impl::gatherContacts() {
     if (points == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
+    const ObjectTag* t0 = tagOf(o0);
+    const ObjectTag* t1 = tagOf(o1);
+    if (!t0 || !t1 || !((t0->hears | t1->hears) & kCollisionHooks)) continue;
     const bool asleep = !o0->isActive() && !o1->isActive();
     const btVector3 v0 = objectVelocity(o0), v1 = objectVelocity(o1);
     for (int j = 0; j < points; ++j) {
@@ -198,7 +248,7 @@ void PhysicsWorld::Impl::gatherContacts() {
       if (cp.getDistance() > kTouching) continue;
       ColliderRecord* x = recordOf(o0, cp.m_partId0, cp.m_index0);
       ColliderRecord* y = recordOf(o1, cp.m_partId1, cp.m_index1);
-      if (!x || !y || x == y) continue;
+      if (!x || !y || x == y || !((x->tag.hears | y->tag.hears) & kCollisionHooks)) continue;
       bool xIsA = false;
       ContactPair& p = notePair(collisionPairs, *x, *y, xIsA);
       if (p.seenStep != stepCount) {
@@ -232,27 +282,35 @@ void PhysicsWorld::Impl::deliverContacts() {
   static std::vector<Event> spare;
   std::vector<Event> events = std::move(spare);
   events.clear();
+  // A pair is followed from enter to exit; only what its sides hear is told.
   auto collect = [&](std::map<PairKey, ContactPair>& pairs, bool collision) {
+    const std::uint8_t enter = collision ? Behaviour::kCollisionEnterHook : Behaviour::kTriggerEnterHook;
+    const std::uint8_t stay = collision ? Behaviour::kCollisionStayHook : Behaviour::kTriggerStayHook;
+    const std::uint8_t exit = collision ? Behaviour::kCollisionExitHook : Behaviour::kTriggerExitHook;
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->second.seenStep != stepCount) {
-        if (!it->second.fresh) events.push_back(makeEvent(Phase::Exit, collision, it->second));
+        if (!it->second.fresh && (it->second.hears & exit))
+          events.push_back(makeEvent(Phase::Exit, collision, it->second));
         it = pairs.erase(it);
       } else {
         ++it;
       }
     }
     for (auto& [key, p] : pairs)
-      if (p.fresh) events.push_back(makeEvent(Phase::Enter, collision, p));
+      if (p.fresh && (p.hears & enter)) events.push_back(makeEvent(Phase::Enter, collision, p));
     for (auto& [key, p] : pairs) {
       if (p.fresh)
         p.fresh = false;
-      else if (!(collision && p.asleep))
+      else if (!(collision && p.asleep) && (p.hears & stay))
         events.push_back(makeEvent(Phase::Stay, collision, p));
     }
   };
   collect(triggerPairs, false);
   collect(collisionPairs, true);
-  for (const Event& e : events) tell(e);
+  for (const Event& e : events) {
+    watch(contactWatch, e, stepCount, true, true);
+    tell(e);
+  }
   events.clear();
   spare = std::move(events);
 }
@@ -267,7 +325,9 @@ void PhysicsWorld::Impl::forgetPairsOf(Collider& c) {
         ++it;
         continue;
       }
-      if (!it->second.fresh && !unloading) exits.push_back(makeEvent(Phase::Exit, collision, it->second));
+      const std::uint8_t exit = collision ? Behaviour::kCollisionExitHook : Behaviour::kTriggerExitHook;
+      if (!it->second.fresh && !unloading && (it->second.hears & exit))
+        exits.push_back(makeEvent(Phase::Exit, collision, it->second));
       it = pairs->erase(it);
     }
   }
@@ -276,6 +336,7 @@ void PhysicsWorld::Impl::forgetPairsOf(Collider& c) {
     const bool cIsA = e.a.get() == &c;
     Collider* other = cIsA ? e.b.get() : e.a.get();
     if (!other) continue;
+    watch(contactWatch, e, stepCount, !cIsA, cIsA);
     tellSide(e, *other, (cIsA ? e.bBody : e.aBody).get(), c, !cIsA);
   }
 }

@@ -22,6 +22,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
 
@@ -72,8 +73,15 @@ struct ObjectTag {
   bool trigger = false;
   bool dynamic = false;            // a non-kinematic rigid body
   bool hasBody = false;            // on a rigid body or a controller: may meet triggers
+  bool empty = false;              // a body without solid parts: nothing to pair
+  std::uint8_t hears = 0;          // contact hooks heard on its side(s) (Behaviour::ContactHook)
   const void* bodyKey = nullptr;   // parts of one body never pair
 };
+
+inline constexpr std::uint8_t kTriggerHooks =
+    Behaviour::kTriggerEnterHook | Behaviour::kTriggerStayHook | Behaviour::kTriggerExitHook;
+inline constexpr std::uint8_t kCollisionHooks =
+    Behaviour::kCollisionEnterHook | Behaviour::kCollisionStayHook | Behaviour::kCollisionExitHook;
 
 enum class ColliderMode : std::uint8_t {
   Off,          // nothing built: disabled, no shape, or waiting for a flush
@@ -159,6 +167,7 @@ struct ContactPair {
   Ref<Collider> a, b;
   Ref<SceneObject> aBodyObject, bBodyObject;  // objects of their bodies, when on another object
   std::uint64_t seenStep = 0;
+  std::uint8_t hears = 0;  // hooks heard on either side
   bool fresh = true;    // not yet told (enter pending)
   bool asleep = false;  // both bodies sleep: no stay
   // Collisions only: this step's contacts, seen from a.
@@ -211,6 +220,13 @@ struct PhysicsWorld::Impl {
   void removeObject(btCollisionObject* object, bool isBody);
   void placeCollider(physics_detail::ColliderRecord& r);
   physics_detail::BodyRecord* bodyFor(const Collider& c) const;
+  // Who hears contacts: a collider's side and a body's parts, looked at
+  // again when a listener may have come (contactHookStamp); a side that
+  // gained one has its pairs found anew.
+  std::uint8_t hearingOf(const physics_detail::ColliderRecord& r) const;
+  void updateHearing();
+  bool updateBodyHearing(physics_detail::BodyRecord& r);  // true when it hears more than before
+  void refindPairs(btCollisionObject* object);
   bool layersMeet(int a, int b) const { return (layerMasks[a & 31] >> (b & 31)) & 1u; }
 
   // Joints and vehicles — physics_constraints.cpp.
@@ -248,6 +264,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::BodyRecord*> dirtyBodies;
   std::vector<physics_detail::JointRecord*> dirtyJoints;
   bool refilterAll = false;
+  std::uint64_t hearingStamp = 0;
   bool bodiesNeedUpdate = false;  // some body's massDirty or vehicleDirty is set
   std::uint64_t hierarchyStamp = 0;
   // The transform and layer stamps the last full pose pass saw.
@@ -266,6 +283,7 @@ struct PhysicsWorld::Impl {
   std::map<physics_detail::PairKey, physics_detail::ContactPair> collisionPairs;
   std::uint64_t stepCount = 0;
   bool unloading = false;
+  PhysicsWorld::ContactWatch contactWatch;
 };
 
 namespace physics_detail {

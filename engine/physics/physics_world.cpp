@@ -12,6 +12,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/contact_hook_stamp.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
@@ -177,10 +178,13 @@ Vector3 bodyWorldCenterOfMass(const BodyRecord& r) { return toEngine(r.body->get
 namespace {
 
 // Whether two Bullet objects may pair (the rules in physics_world.h).
+// Trigger pairs that nobody on either side hears are never followed, and a
+// body without solid parts has nothing to touch with.
 bool tagsMeet(const ObjectTag& a, const ObjectTag& b, const std::array<std::uint32_t, 32>& masks) {
+  if (a.empty || b.empty) return false;
   if (!((masks[a.layer & 31] >> (b.layer & 31)) & 1u)) return false;
   if (a.bodyKey && a.bodyKey == b.bodyKey) return false;
-  if (a.trigger || b.trigger) return a.hasBody || b.hasBody;
+  if (a.trigger || b.trigger) return (a.hasBody || b.hasBody) && ((a.hears | b.hears) & kTriggerHooks);
   return a.dynamic || b.dynamic;
 }
 
@@ -304,6 +308,12 @@ bool samePlace(const Vector3& p, const Quaternion& q, const Vector3& p0, const Q
   return dx * dx + dy * dy + dz * dz + dw * dw < 1e-12f;
 }
 
+// A kinematic body that fell asleep would stop following its transform. One
+// without solid parts touches nothing and no query sees it, so Bullet leaves
+// its box alone (it still follows its transform, joints hold it and its
+// velocity reads the motion).
+int kinematicActivation(const BodyRecord& r) { return r.tag.empty ? DISABLE_SIMULATION : DISABLE_DEACTIVATION; }
+
 template <class T>
 void unqueue(std::vector<T*>& queue, T& r) {
   if (r.dirtySlot < queue.size() && queue[r.dirtySlot] == &r) queue[r.dirtySlot] = nullptr;
@@ -391,6 +401,10 @@ void PhysicsWorld::setIgnoreLayerCollision(int a, int b, bool ignore) {
 bool PhysicsWorld::ignoresLayerCollision(int a, int b) const { return !impl_->layersMeet(a, b); }
 
 std::uint32_t PhysicsWorld::layerCollisionMask(int layer) const { return impl_->layerMasks[layer & 31]; }
+
+void PhysicsWorld::setContactWatch(ContactWatch watch) { impl_->contactWatch = std::move(watch); }
+
+std::uint64_t PhysicsWorld::stepCount() const { return impl_->stepCount; }
 
 void PhysicsWorld::syncTransforms() {
   impl_->flush();
@@ -607,6 +621,7 @@ void PhysicsWorld::Impl::buildCollider(ColliderRecord& r) {
   if (body && !trigger) {
     r.mode = ColliderMode::BodyPart;
     r.body = body;
+    r.tag.hears = hearingOf(r);
     r.childIndex = body->compound->getNumChildShapes();
     Vector3 p;
     Quaternion q;
@@ -648,11 +663,54 @@ void PhysicsWorld::Impl::buildCollider(ColliderRecord& r) {
   }
   o->setCollisionFlags(flags);
   r.object = o;
+  r.tag.hears = hearingOf(r);
   Vector3 p;
   Quaternion q;
   colliderWorldPose(c, p, q);
   o->setWorldTransform(makeTransform(p, q));
   addObject(o, false);
+}
+
+std::uint8_t PhysicsWorld::Impl::hearingOf(const ColliderRecord& r) const {
+  auto hooksOn = [](const SceneObject& o) {
+    std::uint8_t hooks = 0;
+    for (const auto& c : o.components())
+      if (const Behaviour* b = c->asBehaviour()) hooks |= b->contactHooks();
+    return hooks;
+  };
+  const SceneObject& own = r.collider->gameObject();
+  std::uint8_t hooks = hooksOn(own);
+  if (r.body && &r.body->rigidbody->gameObject() != &own) hooks |= hooksOn(r.body->rigidbody->gameObject());
+  return hooks;
+}
+
+void PhysicsWorld::Impl::refindPairs(btCollisionObject* object) {
+  // The broadphase files a pair only when two boxes first meet; a box put
+  // in again where it stands meets its neighbours anew.
+  if (btBroadphaseProxy* h = object->getBroadphaseHandle())
+    static_cast<btDbvtBroadphase&>(*broadphase).setAabbForceUpdate(h, h->m_aabbMin, h->m_aabbMax, dispatcher.get());
+}
+
+bool PhysicsWorld::Impl::updateBodyHearing(BodyRecord& r) {
+  std::uint8_t hooks = 0;
+  for (const ColliderRecord* part : r.parts) hooks |= part->tag.hears;
+  const bool gained = (hooks & ~r.tag.hears) || (r.tag.empty && !r.parts.empty());
+  r.tag.hears = hooks;
+  r.tag.empty = r.parts.empty();
+  return gained;
+}
+
+void PhysicsWorld::Impl::updateHearing() {
+  for (auto& c : colliders) {
+    ColliderRecord& r = *c;
+    if (r.mode == ColliderMode::Off || r.mode == ColliderMode::Wheel) continue;
+    const std::uint8_t hooks = hearingOf(r);
+    const bool gained = hooks & ~r.tag.hears;
+    r.tag.hears = hooks;
+    if (gained && r.object) refindPairs(r.object);
+  }
+  for (auto& b : bodies)
+    if (b->body && updateBodyHearing(*b) && b->body->getBroadphaseHandle()) refindPairs(b->body);
 }
 
 void PhysicsWorld::Impl::tearDownCollider(ColliderRecord& r) {
@@ -751,6 +809,7 @@ void PhysicsWorld::Impl::buildBody(BodyRecord& r) {
   r.tag.layer = rb.gameObject().layer();
   r.tag.dynamic = !r.kinematic;
   r.tag.hasBody = true;
+  r.tag.empty = true;  // until its parts are built
   r.tag.bodyKey = &r;
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (r.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -758,8 +817,7 @@ void PhysicsWorld::Impl::buildBody(BodyRecord& r) {
   const btTransform pose = bodyPoseFromObject(r);
   r.body->setWorldTransform(pose);
   r.body->setInterpolationWorldTransform(pose);
-  // A kinematic body that fell asleep would stop following its transform.
-  if (r.kinematic) r.body->forceActivationState(DISABLE_DEACTIVATION);
+  if (r.kinematic) r.body->forceActivationState(kinematicActivation(r));
   addObject(r.body, true);
   applyBodyProperties(r);
   if (!r.kinematic) {
@@ -792,7 +850,7 @@ void PhysicsWorld::Impl::switchKinematic(BodyRecord& r) {
   // the mass comes first.
   updateMass(r);
   if (r.kinematic) {
-    r.body->forceActivationState(DISABLE_DEACTIVATION);
+    r.body->forceActivationState(kinematicActivation(r));
   } else {
     r.body->forceActivationState(r.vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     r.body->setDeactivationTime(0);
@@ -859,7 +917,13 @@ void PhysicsWorld::Impl::updateMass(BodyRecord& r) {
   const btTransform pose = bodyPoseFromObject(r);
   r.body->setWorldTransform(pose);
   r.body->setInterpolationWorldTransform(pose);
-  if (r.body->getBroadphaseHandle()) world->updateSingleAabb(r.body);
+  // Its parts' hearing first, so that the box's move pairs it as it is now.
+  const bool gained = updateBodyHearing(r);
+  if (r.kinematic) r.body->forceActivationState(kinematicActivation(r));
+  if (r.body->getBroadphaseHandle()) {
+    world->updateSingleAabb(r.body);
+    if (gained) refindPairs(r.body);
+  }
   if (comMoved) {
     // Joint frames and wheel mounts are kept relative to the centre of mass.
     if (r.vehicle) r.vehicleDirty = true;
@@ -947,6 +1011,10 @@ void PhysicsWorld::Impl::flush() {
         buildVehicle(*b);
       }
   }
+  if (contactHookStamp() != hearingStamp) {
+    hearingStamp = contactHookStamp();
+    updateHearing();
+  }
   if (!dirtyJoints.empty()) {
     const std::vector<JointRecord*> jointsNow = std::move(dirtyJoints);
     dirtyJoints.clear();
@@ -985,7 +1053,7 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRecord& r, bool force) {
     r.body->setInterpolationWorldTransform(pose);
     r.body->activate(true);
   }
-  world->updateSingleAabb(r.body);
+  if (!r.tag.empty) world->updateSingleAabb(r.body);
   r.poseStamp = Transform::latestChangeStamp();
 }
 

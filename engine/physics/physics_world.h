@@ -41,6 +41,11 @@
 // when a collider is destroyed (then only the other side hears it). Order per
 // step: trigger exits, enters, stays, then collision exits, enters, stays, each
 // in a fixed order so runs repeat. Nothing is delivered while a scene unloads.
+// A receiver hears only the hooks its type overrides (Behaviour::contactHooks):
+// a contact that no receiver on either side hears is not delivered at all,
+// and a pair that nobody on either side hears is not followed, so a
+// receiver that comes to a side while its pair touches hears an enter at the
+// next step, not a stay.
 //
 // Queries see colliders where the last physics step left them, plus every
 // collider added, removed, resized or switched since (those at their current
@@ -134,6 +139,22 @@ class PhysicsWorld : public EngineService {
 
   // Moves every collider, kinematic body and controller to its transform now.
   void syncTransforms();
+
+  // The contact watch, for tests and diagnostics: called once for every
+  // contact delivered, in delivery order, just before its receivers hear it.
+  // `a` and `b` are the pair's colliders in their fixed order; `step` counts
+  // the physics steps since the world was made.
+  enum class ContactKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+  struct ContactNote {
+    ContactKind kind;
+    const Collider* a;
+    const Collider* b;
+    std::uint64_t step;
+  };
+  using ContactWatch = std::function<void(const ContactNote&)>;
+  void setContactWatch(ContactWatch watch);
+  // Physics steps taken since the world was made.
+  std::uint64_t stepCount() const;
 
   // Debug drawing: the window build passes a line sink; every collider's
   // outline, contact points and vehicle wheels come out as world-space lines.

@@ -31,18 +31,23 @@ void VisibilityGrid::clear() {
   count_ = 0;
 }
 
-std::uint32_t VisibilityGrid::cellFor(const Bounds& b) {
+std::uint64_t VisibilityGrid::cellKey(const Bounds& b) {
   const auto cx = static_cast<std::int32_t>(std::floor(b.center.x / kCellSize));
   const auto cz = static_cast<std::int32_t>(std::floor(b.center.z / kCellSize));
-  const std::uint64_t key =
-      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cz);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cz);
+}
+
+std::uint32_t VisibilityGrid::cellFor(std::uint64_t key) {
   auto [it, added] = cellIndex_.try_emplace(key, static_cast<std::uint32_t>(cells_.size()));
-  if (added) cells_.emplace_back();
+  if (added) cells_.emplace_back().key = key;
   return it->second;
 }
 
 void VisibilityGrid::place(MeshRenderer& r, Place& where, const Bounds& bounds) {
-  const std::uint32_t target = cellFor(bounds);
+  // Most moves stay in their cell: that is known without the index.
+  const std::uint64_t key = cellKey(bounds);
+  const std::uint32_t target =
+      where.cell != kNowhere && cells_[where.cell].key == key ? where.cell : cellFor(key);
   if (where.cell == target) {
     Cell& cell = cells_[target];
     cell.members[where.slot].bounds = bounds;

@@ -66,9 +66,11 @@ class VisibilityGrid {
   struct Cell {
     std::vector<Member> members;
     Bounds box;
+    std::uint64_t key = 0;  // its column and row on the ground
     bool stale = false;
   };
-  std::uint32_t cellFor(const Bounds& b);
+  static std::uint64_t cellKey(const Bounds& b);
+  std::uint32_t cellFor(std::uint64_t key);
   static void refit(Cell& cell);
 
   std::vector<Cell> cells_;

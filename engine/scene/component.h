@@ -16,6 +16,8 @@
 //   onDisable()      when disabled, deactivated or destroyed.
 //   onDestroy()      when destroyed (end of frame, or scene unload).
 //   contact hooks    filled by the physics service, once per physics step for "stay".
+//                    A behaviour hears only the hooks its type overrides (see
+//                    contactHooks()); the others are never called.
 //   onControllerHit  a character controller on its object touched a collider while moving.
 //   onIK(layer)      the animation IK pass, after poses and before late steps, for
 //                    the behaviours on an animator's own object.
@@ -29,8 +31,10 @@
 //
 // Scene-settable fields are declared once in fields(); the scene loader, the
 // cloner and the record writers all use that list.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/routine/routine.h"
 #include "engine/scene/component_list.h"
@@ -127,6 +131,22 @@ class Behaviour : public Component {
   bool created() const { return created_; }
   bool started() const { return started_; }
 
+  // The contact hooks this behaviour overrides (ContactHook bits), so that
+  // the physics service spends nothing on contacts nobody hears. Set by
+  // addComponent<T> and the registry's factories from the type; a behaviour
+  // made any other way hears them all.
+  enum ContactHook : std::uint8_t {
+    kTriggerEnterHook = 1,
+    kTriggerStayHook = 2,
+    kTriggerExitHook = 4,
+    kCollisionEnterHook = 8,
+    kCollisionStayHook = 16,
+    kCollisionExitHook = 32,
+    kAllContactHooks = 63,
+  };
+  std::uint8_t contactHooks() const { return contactHooks_; }
+  void setContactHooks(std::uint8_t hooks) { contactHooks_ = hooks; }
+
   Behaviour* asBehaviour() final { return this; }
 
  private:
@@ -137,7 +157,36 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+  std::uint8_t contactHooks_ = kAllContactHooks;
   std::size_t stepSlot_ = ComponentListBase::kNotListed;  // place in the scene's stepping list
 };
+
+// The contact hooks type T overrides: a hook T names as Behaviour's own is
+// not overridden; one declared anywhere below Behaviour, or hidden from view,
+// counts as overridden.
+template <class T>
+constexpr std::uint8_t contactHooksOf() {
+  using B = Behaviour;
+  std::uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerEnter), void (B::*)(Collider&)>; })
+    hooks |= B::kTriggerEnterHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerStay), void (B::*)(Collider&)>; })
+    hooks |= B::kTriggerStayHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerExit), void (B::*)(Collider&)>; })
+    hooks |= B::kTriggerExitHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionEnter), void (B::*)(const Collision&)>; })
+    hooks |= B::kCollisionEnterHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionStay), void (B::*)(const Collision&)>; })
+    hooks |= B::kCollisionStayHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionExit), void (B::*)(const Collision&)>; })
+    hooks |= B::kCollisionExitHook;
+  return hooks;
+}
+
+// Marks a newly made component with its type's contact hooks (behaviours only).
+template <class T>
+void noteContactHooks(T& component) {
+  if constexpr (std::is_base_of_v<Behaviour, T>) component.setContactHooks(contactHooksOf<T>());
+}
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/log.h"
+#include "engine/scene/contact_hook_stamp.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 
@@ -281,6 +282,15 @@ std::uint64_t& layerEpoch() {
 
 std::uint64_t SceneObject::layerStamp() { return layerEpoch(); }
 
+namespace {
+std::uint64_t& contactHookEpoch() {
+  static std::uint64_t epoch = 0;
+  return epoch;
+}
+}  // namespace
+
+std::uint64_t contactHookStamp() { return contactHookEpoch(); }
+
 void SceneObject::setLayer(int layer) {
   const int clamped = std::clamp(layer, 0, 31);
   if (clamped == layer_) return;
@@ -327,6 +337,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> component) {
   raw->onAttach();
   if (Behaviour* b = raw->asBehaviour()) {
     ++behaviourCount_;
+    if (b->contactHooks()) ++contactHookEpoch();
     scene_.registerBehaviour(*b);
     if (!scene_.loading() && activeInHierarchy_) scene_.behaviourBecameActive(*b);
   } else if (!scene_.loading() && activeInHierarchy_) {

@@ -174,6 +174,7 @@ class SceneObject : public Handled {
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    noteContactHooks(*c);
     T* raw = c.get();
     attach(std::move(c));
     return raw;

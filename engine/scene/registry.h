@@ -55,7 +55,11 @@ class ComponentRegistry {
 
   template <class T>
   Builder<T> add(const std::string& name) {
-    Entry& e = addEntry(name, typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+    Entry& e = addEntry(name, typeid(T), [] {
+      auto c = std::make_unique<T>();
+      noteContactHooks(*c);
+      return std::unique_ptr<Component>(std::move(c));
+    });
     return Builder<T>(e);
   }
   // The entry named `name`, kept with its methods and messages, for more of

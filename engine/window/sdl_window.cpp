@@ -1,7 +1,9 @@
 #include "engine/window/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
@@ -23,11 +25,19 @@ const std::string& startVideo() {
 }  // namespace
 
 bool displayAvailable() {
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint reads SDL_VIDEODRIVER too
-  if (asked && *asked) return true;
-  if (!startVideo().empty()) return false;
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+  };
+  if (named("SDL_VIDEODRIVER")) return true;
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  const bool screen = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  // A display named but not there: none of SDL's video stays behind. A screen
+  // keeps it up for the window, which starts it once more (startVideo).
+  if (!screen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return screen;
 }
 
 std::uint32_t PixelImage::at(int x, int y) const {

@@ -52,11 +52,14 @@ struct PixelImage {
   std::uint32_t at(int x, int y) const;
 };
 
-// Whether a window would show on a screen. False when SDL_VIDEODRIVER (or
-// SDL's video driver hint) names no driver and SDL's video then finds no
-// display: it does not start, or starts on a driver without a screen
-// (offscreen, dummy). A driver that was named counts as chosen: true, and
-// opening the window reports what fails.
+// Whether a window would show on a screen, decided from the environment
+// first. A driver named in SDL_VIDEODRIVER counts as chosen: true, and opening
+// the window reports what fails. With no driver named and neither DISPLAY nor
+// WAYLAND_DISPLAY set (or all empty), false without starting SDL's video at
+// all. Only when a display is named is it probed: false when SDL's video does
+// not start, or starts on a driver without a screen (offscreen, dummy), and
+// then it is shut down again, so that none of its handlers or threads stays
+// behind; true leaves it up for the window.
 bool displayAvailable();
 
 class SdlWindow {

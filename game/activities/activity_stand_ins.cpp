@@ -10,25 +10,16 @@ eng::Routine Character::standInActivity() {
   newGoalTanomu = true;
 }
 
-eng::Routine Character::stateLocker() { return standInActivity(); }
-eng::Routine Character::stateGotoShop() { return standInActivity(); }
-eng::Routine Character::stateGotoToilet() { return standInActivity(); }
-eng::Routine Character::stateGameClub() { return standInActivity(); }
 eng::Routine Character::stateHome() { return standInActivity(); }
-eng::Routine Character::statekarateClub() { return standInActivity(); }
-eng::Routine Character::stateGotoShop2() { return standInActivity(); }
 eng::Routine Character::stateAllSchoolMeetings() { return standInActivity(); }
 eng::Routine Character::statePhysicalMeasure() { return standInActivity(); }
 eng::Routine Character::stateHome2() { return standInActivity(); }
-eng::Routine Character::stateMensToilet() { return standInActivity(); }
 eng::Routine Character::stateLibrary() { return standInActivity(); }
 eng::Routine Character::stateCouncil() { return standInActivity(); }
 eng::Routine Character::stateSea() { return standInActivity(); }
 eng::Routine Character::stateReimu() { return standInActivity(); }
 eng::Routine Character::stateMusicClub() { return standInActivity(); }
 eng::Routine Character::stateSoccerClub() { return standInActivity(); }
-eng::Routine Character::stateCookingClub() { return standInActivity(); }
-eng::Routine Character::stateGardeningClub() { return standInActivity(); }
 eng::Routine Character::stateCatchBall() { return standInActivity(); }
 eng::Routine Character::stateInBox() { return standInActivity(); }
 eng::Routine Character::stateCleanSchool() { return standInActivity(); }

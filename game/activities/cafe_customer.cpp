@@ -169,9 +169,6 @@ eng::Routine Character::stateCafe() {
     co_await gameWaitPlusOne(2);
     eng::Routine throwing = ItemDrop(true);
     co_await throwing;
-    // Until held items can be thrown, the throw leaves the item in the hand:
-    // the customer lets go of it, so it is not lost and the hand is free.
-    if (holdItem) ItemDrop();
     co_await gameWaitPlusOne(2);
     cafeTargeted = -1;
   }

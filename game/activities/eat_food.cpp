@@ -4,27 +4,11 @@
 #include <string>
 
 #include "engine/scene/object.h"
-#include "engine/scene/scene.h"
 #include "game/activities/meal_effects.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
-#include "game/manager/main.h"
 
 namespace game {
-
-namespace {
-
-// The eaten food is gone, and so is the hand's hold on it.
-void finishFood(Character& c, const eng::ObjectRef& food) {
-  if (!food) return;
-  c.gameObject().scene().destroy(food.get());
-  if (c.holdItem == food) {
-    c.holdItem = {};
-    c.isItemHave = -1;
-  }
-}
-
-}  // namespace
 
 eng::Routine Character::eatFood() {
   if (!holdItem || !isFoods(holdItem)) co_return;
@@ -35,30 +19,20 @@ eng::Routine Character::eatFood() {
   fireAnimTrigger(*this, "Eat2");
   EatOrDrinkSound();
   takeMeal(*this);
-  if (name == "ZomOyaji_head")
-    sayLine(*this, "not delicious", "味道不好");
-  else
-    sayLine(*this, "delicious", "美味");
+  sayHowItTasted(*this, name);
 
-  if (name == "ZomOyaji_head" && !isDead && isHumanKind(type)) {
+  if (turnsIntoZombie(*this, name)) {
     co_await eng::seconds(4);
     finishFood(*this, food);
-    setAnimBool(*this, "APPREHENDED", true);
-    co_await eng::seconds(5);
-    setAnimBool(*this, "APPREHENDED", false);
-    murderNo = -1;
-    makeZombie(no);
+    eng::Routine turning = turnAfterZombieMeal(this);
+    co_await turning;
   } else if (name == "Pumpkin") {
     co_await eng::seconds(5);
     finishFood(*this, food);
     sayLine(*this, "stomachache", "肚子痛");
     co_await eng::seconds(5);
     setAnimBool(*this, "APPREHENDED", true);
-    kill(transform().forward(), 10, 0);
-    if (no == playerNo) {
-      Main::isGameOver = true;
-      GameOver0();
-    }
+    dieOfPumpkin(*this);
   } else {
     co_await eng::seconds(2);
     finishFood(*this, food);

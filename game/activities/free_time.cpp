@@ -49,13 +49,6 @@ void setBools(Character* c, std::initializer_list<const char*> names, bool value
   for (const char* name : names) setAnimBool(*c, name, value);
 }
 
-// Plans the walk to the target already set and clears both arrival flags.
-void startWalk(Character* c) {
-  c->calcPath();
-  c->isGoal = false;
-  c->isGoal2 = false;
-}
-
 // Seated on `spot`: its position and rotation, "SitDown" on.
 void sitOn(Character* c, const eng::SceneObject& spot) {
   c->transform().setPositionAndRotation(spot.transform().position(), spot.transform().rotation());
@@ -72,11 +65,6 @@ void shuffleAside(Character* c) {
 
 // A seat or place claim whose holder is no longer in the roster is free.
 bool claimFree(int& holder) { return liveHolder(holder) < 0; }
-
-Main2* seatPools(Character* c) {
-  if (Main2* pools = componentAt<Main2>(c->main2)) return pools;
-  return componentAt<Main2>(c->gameObject().scene().find("/Main2"));
-}
 
 // Counts down `seconds` of game time one frame at a time.
 eng::Routine stayFor(float seconds) {

@@ -11,7 +11,6 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
-#include "game/activities/free_time_decision.h"
 #include "game/activities/game_wait.h"
 #include "game/activities/routine_steps.h"
 #include "game/body/item_release.h"
@@ -26,13 +25,8 @@ namespace {
 
 using st = Character::st;
 
-constexpr float kLockerStandOff = 0.5f;
 constexpr float kHomeSoonMetres = 10;
 constexpr int kPajamas = 6;
-
-void setDoor(const eng::ObjectRef& door, bool open) {
-  if (door) setLockerDoorOpen(*door, open);
-}
 
 // Where the character lives, by roster number; nullopt when the place is
 // missing from the scene (logged), and the character then stays where it is.
@@ -102,29 +96,13 @@ eng::Routine Character::stateLocker2() {
     co_return;
   }
   sayLine(*this, "I'll go to my locker", "我要去我的储物柜");
-  const eng::ObjectRef locker = findRequired(changingLockerPath(sex, no));
   eng::ObjectRef door;
-  if (locker) {
-    if (eng::Transform* d = locker->transform().find("door")) door = &d->gameObject();
-    if (!door) logNotFound(changingLockerPath(sex, no) + "/door");
-    goal = {};
-    goalNo = -1;
-    goalPos = locker->transform().position() + locker->transform().forward() * kLockerStandOff;
-    for (;;) {
-      setSeatedPoses(*this, false);
-      eng::Routine walk = walkToTarget(this);
-      co_await walk;
-      if (isGoal) break;
-      co_await gameWaitPlusOne(5);
-    }
-    LookAtNow(locker.get());
-    setDoor(door, true);
-    co_await gameWaitPlusOne(5);
-  }
+  eng::Routine atLocker = openOwnLocker(this, false, &door);
+  co_await atLocker;
   // Without its locker the student changes where it stands.
   eng::Routine change = changeIntoUniformAtLocker(this);
   co_await change;
-  setDoor(door, false);
+  if (door) setLockerDoorOpen(*door, false);
   handOver(*this, st::gotoGate2);
 }
 

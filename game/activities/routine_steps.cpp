@@ -3,14 +3,20 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "game/activities/free_time_decision.h"
 #include "game/activities/game_wait.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
+#include "game/manager/main2.h"
+#include "game/manager/scene_util.h"
 
 namespace game {
 
@@ -24,6 +30,18 @@ void logNotFound(const std::string& name) { eng::logWarning("finddeep:Notfound n
 eng::SceneObject* mapPoint(const Character* c, std::size_t index) {
   eng::SceneObject* spot = c->main && index < c->main->points.size() ? c->main->points[index].get() : nullptr;
   if (!spot) logNotFound("points[" + std::to_string(index) + "]");
+  return spot;
+}
+
+Main2* seatPools(Character* c) {
+  if (Main2* pools = componentAt<Main2>(c->main2)) return pools;
+  return componentAt<Main2>(c->gameObject().scene().find("/Main2"));
+}
+
+eng::SceneObject* wayPoint(Character* c, std::size_t index) {
+  const Main2* pools = seatPools(c);
+  eng::SceneObject* spot = pools && index < pools->wayPoints.size() ? pools->wayPoints[index].get() : nullptr;
+  if (!spot) logNotFound("wayPoints[" + std::to_string(index) + "]");
   return spot;
 }
 
@@ -56,10 +74,22 @@ void setLockerDoorOpen(eng::SceneObject& door, bool open) {
 
 bool isChairSpot(const eng::ObjectRef& spot) { return spot && spot->name().find("Chair") != std::string::npos; }
 
-eng::Routine walkToTarget(Character* c) {
+void emptyBladder(Character& c) {
+  std::string amount = "-";
+  amount += eng::formatFixed(c.urine, 0);
+  c.pointText(amount, eng::Color::white());
+  c.urine = 0;
+  c.playSound(c.main ? c.main->se12 : std::string());
+}
+
+void startWalk(Character* c) {
   c->calcPath();
   c->isGoal = false;
   c->isGoal2 = false;
+}
+
+eng::Routine walkToTarget(Character* c) {
+  startWalk(c);
   while (!c->isGoal && !c->isGoal2) co_await eng::nextFrame();
 }
 
@@ -77,6 +107,34 @@ eng::Routine changeIntoUniformAtLocker(Character* c) {
   }
   c->setSchoolUniform();
   sayLine(*c, "I changed to uniform", "换上制服");
+}
+
+eng::Routine openOwnLocker(Character* c, bool dropBags, eng::ObjectRef* door) {
+  constexpr float kStandOff = 0.5f;
+  *door = {};
+  const std::string path = changingLockerPath(c->sex, c->no);
+  const eng::ObjectRef locker = c->gameObject().scene().find(path);
+  if (!locker) {
+    logNotFound(path);
+    co_return;
+  }
+  if (eng::Transform* d = locker->transform().find("door")) *door = &d->gameObject();
+  if (!*door) logNotFound(path + "/door");
+  c->goal = {};
+  c->goalNo = -1;
+  c->goalPos = locker->transform().position() + locker->transform().forward() * kStandOff;
+  for (;;) {
+    setSeatedPoses(*c, false);
+    eng::Routine walk = walkToTarget(c);
+    co_await walk;
+    if (c->isGoal) break;
+    co_await gameWaitPlusOne(5);
+  }
+  if (!locker) co_return;
+  c->LookAtNow(locker.get());
+  if (dropBags) c->dropBag();
+  if (eng::SceneObject* d = door->get()) setLockerDoorOpen(*d, true);
+  co_await gameWaitPlusOne(5);
 }
 
 eng::Routine sayGoodbye(Character* c) {

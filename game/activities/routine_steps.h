@@ -16,12 +16,18 @@ using ObjectRef = Ref<SceneObject>;
 
 namespace game {
 
+class Main2;
+
 // Hands the routine over to `next`: the dispatcher starts it on its next pass.
 void handOver(Character& c, Character::st next);
 // A scene object a routine needs is missing; the routine falls back.
 void logNotFound(const std::string& name);
 // Entry `index` of the manager's map spots (Main::points), or none (logged).
 eng::SceneObject* mapPoint(const Character* c, std::size_t index);
+// The way points and seat pools of "/Main2", or none.
+Main2* seatPools(Character* c);
+// Entry `index` of Main2's way points, or none (logged).
+eng::SceneObject* wayPoint(Character* c, std::size_t index);
 // The holder of a seat or place claim, -1 when free; a claim naming a roster
 // entry that is gone is given up here.
 int liveHolder(int& holder);
@@ -39,9 +45,15 @@ void setLockerDoorOpen(eng::SceneObject& door, bool open);
 // and shop chairs do; the nurse's spot does not).
 bool isChairSpot(const eng::ObjectRef& spot);
 
-// Plans the walk to the target already set (goal, goalNo or goalPos), clears
-// both arrival flags and waits a frame at a time until one is raised:
-// isGoal arrived, isGoal2 the path ended short.
+// Relief at a toilet: the white floating text "-" and the bladder's level
+// as a whole number ("-92" for 92.4), the bladder emptied, the relief sound.
+void emptyBladder(Character& c);
+
+// Plans the walk to the target already set (goal, goalNo or goalPos) and
+// clears both arrival flags: the walk step then raises isGoal on arrival or
+// isGoal2 when the path ends short.
+void startWalk(Character* c);
+// startWalk, then a wait a frame at a time until one of the flags is raised.
 eng::Routine walkToTarget(Character* c);
 // Waits a frame at a time while layer 0 plays `state`.
 eng::Routine waitWhileAnime(Character* c, std::string state);
@@ -49,6 +61,13 @@ eng::Routine waitWhileAnime(Character* c, std::string state);
 // to bath towel", a game wait of 5 s + 1), then the school uniform ("I
 // changed to uniform").
 eng::Routine changeIntoUniformAtLocker(Character* c);
+// The walk to the student's own changing locker (changingLockerPath) and
+// its opening: to 0.5 m in front of it, a walk that ends short planned again
+// after a game wait of 5 s + 1 without limit; the locker faced, carried bags
+// let go when `dropBags`, the door swung open and a game wait of 5 s + 1.
+// `door` is left holding the door. A missing locker or door is logged and
+// its steps are skipped: without its locker the student stays where it is.
+eng::Routine openOwnLocker(Character* c, bool dropBags, eng::ObjectRef* door);
 // A goodbye to the nearest character, its gesture ("Greet2") waited to its
 // end and a game wait of 2-4 s after it; nothing when nobody is near.
 eng::Routine sayGoodbye(Character* c);

@@ -23,16 +23,22 @@ void releaseIntoWorld(eng::SceneObject& item) {
   for (eng::Collider* collider : item.getComponents<eng::Collider>()) collider->setTrigger(false);
 }
 
-void armOnRelease(eng::SceneObject& item) {
-  constexpr float kFireWorksFuseSeconds = 5;
+void armExplosive(eng::SceneObject& item) {
   const std::string& name = item.name();
   if (name == "TimeBomb" || name == "BigTimeBomb") {
     if (auto* bomb = item.getComponent<TimeBomb>()) bomb->trigger = true;
   } else if (name == "Mine" || name == "BigMine") {
     if (auto* mine = item.getComponent<Mime>()) mine->trigger = true;
-  } else if (name == "FireWorks") {
-    if (auto* fireworks = item.getComponent<FireWorks>()) fireworks->timer = kFireWorksFuseSeconds;
   }
+}
+
+void armOnRelease(eng::SceneObject& item) {
+  constexpr float kFireWorksFuseSeconds = 5;
+  if (item.name() == "FireWorks") {
+    if (auto* fireworks = item.getComponent<FireWorks>()) fireworks->timer = kFireWorksFuseSeconds;
+    return;
+  }
+  armExplosive(item);
 }
 
 void detachFirstColliderSolid(eng::SceneObject& item) {

@@ -19,6 +19,8 @@ void releaseIntoWorld(eng::SceneObject& item);
 // the mine, "FireWorks" lights a 5 s fuse (again at every release). Any other
 // name, or a missing component, arms nothing.
 void armOnRelease(eng::SceneObject& item);
+// The same for the bombs and mines alone (a blow that strikes one).
+void armExplosive(eng::SceneObject& item);
 
 // Off the body, its world pose kept, and the first of its colliders found in
 // the order box, capsule, sphere made solid; the others keep their flag.

@@ -170,6 +170,9 @@ class Character : public eng::Behaviour {
   // The player's HUD, balloon, rig, locker and vehicles.
   void wirePlayer();
   void newGoal();
+  // Takes `ob` out of physics into the hand by the hand attach table
+  // (game/body/hand_attach_table.h); the caller records it as holdItem
+  // (the tray alone is recorded here).
   void itemEquipRightHand(eng::SceneObject* ob);
   void itemEquipTorso(eng::SceneObject* ob);
   void playerRightHandSetJoint();
@@ -667,6 +670,17 @@ class Character : public eng::Behaviour {
   // Eating beside the activity (game/activities/eat_food.cpp): the food in the
   // right hand eaten or drunk; nothing without food in hand. Unstarted.
   eng::Routine eatFood();
+  // The player's meals from the item window (game/activities/eat_and_drink.cpp):
+  // the held food eaten, the held drink drunk, the meal on a held café tray
+  // eaten. Fixed waits; each closes the item window on every way out. Unstarted.
+  eng::Routine stateEat();
+  eng::Routine stateDrink();
+  eng::Routine stateEat2();
+  // The right hand's object destroyed and the hand emptied (isItemHave -1);
+  // nothing when the hand is empty (game/combat/item_delete.cpp).
+  void itemDelete();
+  // The foods the shops sell (game/activities/school_shop.cpp): numbers 2-10 and 16-20.
+  static bool isBuyFood(int num);
   // Ball strikes (game/player/ball_strikes.cpp), called by name a moment after
   // the kick or punch animation: the strike sound, then "/ball" (kick),
   // "/ball2" (punch, flat and harder) or "/ball3" (kick2) pushed once along

@@ -2,8 +2,9 @@
 // Mime: the land mine ("Mine", "BigMine"). A mine is an item characters can
 // carry; it is armed (`trigger`) when it is put down, and once armed its
 // safety time (seconds) runs out by the frame time. Explore() sets it off: an
-// armed mine past its safety time blows up, any other stays as it is. The zone
-// sensor calls it when someone other than the player treads on the mine.
+// armed mine past its safety time blows up (game/combat/blast.h: 2 m, 6 m for
+// "BigMine"), any other stays as it is. The zone sensor calls it when someone
+// other than the player treads on the mine; bullets and rockets call it too.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 

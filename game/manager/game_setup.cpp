@@ -8,6 +8,7 @@
 #include "game/character/lod_components.h"
 #include "game/character/look_at.h"
 #include "game/character/zone_sensor.h"
+#include "game/combat/combat_components.h"
 #include "game/combat/police_bullet.h"
 #include "game/combat/time_bomb.h"
 #include "game/manager/main.h"
@@ -19,6 +20,9 @@
 #include "game/ui/language_components.h"
 #include "game/world/world_records.h"
 #include "game/world/world_effects.h"
+#include "game/world/car.h"
+#include "game/world/car_ai.h"
+#include "game/world/goat.h"
 
 namespace game {
 
@@ -42,6 +46,10 @@ void setupGame(eng::Engine&) {
   registerTimeBomb(registry);
   registerPoliceBullet(registry);
   registerBallStrikes(registry);
+  registerCombatComponents(registry);
+  registerGoat(registry);
+  registerCar(registry);
+  registerCarAI(registry);
 }
 
 bool saveOnQuit() {

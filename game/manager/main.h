@@ -32,10 +32,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
@@ -231,6 +233,34 @@ class Main : public eng::Behaviour {
   void dance(int no2);
   double lastBloodFlush = -1;  // game time of the last decal, -1 none yet
 
+  // Fireworks, glass, floating texts, partners, poses and the phone camera (game/combat/manager_effects.cpp)
+  // The show of a lit fireworks item at pos, returned unstarted: 2 x type
+  // shells 2-3 s apart, each cheered by every onlooker nearer than 15 (it
+  // looks, says "Tamaya!" and waits); 3-5 s after the last shell the
+  // onlookers within 16 still waiting go on. Onlookers: living, present,
+  // awake people other than the player and the body the player carries.
+  eng::Routine doFireWorks(int type, eng::Vector3 pos);
+  // One shell: the effect "FireWorks/" + name at pos, gone after 15 s.
+  void doFireWorks(const std::string& name, eng::Vector3 pos);
+  // max glass shards bursting at pos, one per frame, spread by max / 10 on
+  // each axis; they stay. Static, so that the shower runs on (and ends with)
+  // the object of whoever starts it.
+  static eng::Routine GlassBreak(eng::Vector3 pos, int max);
+  // A floating text near a world point (within 0.1 on each axis).
+  void pointText(const std::string& text, eng::Color col, eng::Vector3 pos);
+  // The partner of no2 within 4 m: first the one no2 loves, else one who
+  // loves no2 (living people only, not the body no2 drags or carries); -1 none.
+  int getLover(int no2) const;
+  // A pose or dance on no2, drawn evenly from thirteen; poseOrDanceBand
+  // names the one a draw of 0..12999 picks ("Joy" is a trigger, the rest
+  // are cross-fades at once).
+  void poseOrDance(int no2);
+  static std::string_view poseOrDanceBand(int draw);
+  // The phone camera's capture and capture-and-share: they wait for the end
+  // of the frame (sharing 1 s more) and store nothing.
+  eng::Routine Capture();
+  eng::Routine Share();
+
   static inline bool isDebug = false;
   float safeTimer = 0;
 
@@ -327,6 +357,8 @@ class Main : public eng::Behaviour {
   void holiday();
   // Class classNo + 1 (classNo 0-5) gets special lesson taikuNo (1-9 clubs, 10 tea ceremony).
   void TaikuClass(int classNo, int taikuNo);
+  // The subject of special lesson taikuNo in English or Chinese ("" for a number outside 1-10).
+  static std::string specialLessonName(int taikuNo, bool english);
   void AllSchoolMeetings();
   void physicalMeasure();
   // Class 1-6 of a roster number; 7 for the lecturer.

@@ -48,12 +48,23 @@ void startSchoolEvent(Main& m, const std::string& message, st event) {
   m.state = static_cast<int>(event);
 }
 
+// nullptr for a number that names no special lesson.
+const Subject* subjectOf(int taikuNo) {
+  const bool known = taikuNo >= 1 && taikuNo <= static_cast<int>(kSubjects.size());
+  return known ? &kSubjects[static_cast<std::size_t>(taikuNo - 1)] : nullptr;
+}
+
 }  // namespace
 
+std::string Main::specialLessonName(int taikuNo, bool english) {
+  const Subject* subject = subjectOf(taikuNo);
+  if (!subject) return {};
+  return english ? subject->english : subject->chinese;
+}
+
 void Main::TaikuClass(int classNo, int taikuNo) {
-  const bool known = taikuNo >= 1 && taikuNo <= static_cast<int>(kSubjects.size());
-  const Subject* subject = known ? &kSubjects[static_cast<std::size_t>(taikuNo - 1)] : nullptr;
-  const std::string name = subject ? (English ? subject->english : subject->chinese) : "";
+  const Subject* subject = subjectOf(taikuNo);
+  const std::string name = specialLessonName(taikuNo, English);
   const int lesson = static_cast<int>(subject ? subject->lesson : st::freetime);
   const int classNumber = classNo + 1;
   messageToPlayer(*this, English ? "Class#" + std::to_string(classNumber) + ": next is " + name

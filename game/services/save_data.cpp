@@ -50,6 +50,7 @@ class SaveDataBase {
       return;
     }
     path_ = eng::dataFolder() / settings_.fileName();
+    eng::removeInterruptedWrites(path_);
     read();
   }
 

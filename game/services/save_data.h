@@ -11,6 +11,8 @@
 //
 // The file: dataFolder() / "<company>.<product>.savedata.json" (SaveSettings),
 // content Crypt-encrypted {"keys":[...],"values":[...]}, written atomically.
+// Before it is first read, the temporary files of saves that were cut short
+// between writing and renaming are removed (eng::removeInterruptedWrites).
 // The file is the player's to edit, so nothing in it may crash or hang the
 // store: reading is linear in its size and bounded by kMaxFileBytes. A file
 // that cannot be read (larger than kMaxFileBytes, checked before decrypting;

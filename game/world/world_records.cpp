@@ -9,6 +9,7 @@
 #include "game/world/fire_works.h"
 #include "game/world/house.h"
 #include "game/world/one_room.h"
+#include "game/world/tray.h"
 #include "game/world/trump.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<house>("house");
   registry.add<trump>("trump");
   registry.add<FireWorks>("FireWorks");
+  registry.add<tray>("tray");
 }
 
 }  // namespace game

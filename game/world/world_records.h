@@ -1,6 +1,7 @@
 #pragma once
 // The small world records on scene objects and templates: seats, flats,
-// house doorways, who sits at the card table and the fireworks fuse.
+// house doorways, who sits at the card table, the fireworks fuse and the
+// fast-food tray.
 namespace eng {
 class ComponentRegistry;
 }

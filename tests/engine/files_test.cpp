@@ -116,6 +116,46 @@ TEST_F(FilesTest, CopiesNeverReplaceEarlierOnes) {
   EXPECT_EQ(names(), (std::vector<std::string>{"save", "save.corrupt-1", "save.corrupt-2"}));
 }
 
+// What a save killed before its rename leaves is removed; a write still going
+// on in a live process, and every other name, stay.
+TEST_F(FilesTest, OnlyTemporaryFilesOfProcessesThatAreGoneAreRemoved) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string gone = std::to_string(child);
+  const std::string alive = std::to_string(::getpid());
+  const std::vector<std::string> removed = {"save.tmp-" + gone + "-1", "save.tmp-" + gone + "-17"};
+  const std::vector<std::string> kept = {
+      "save",
+      "save.tmp-" + alive + "-2",  // this process: its write may be going on
+      "save.tmp-1-3",              // init, always running
+      "other.tmp-" + gone + "-1",  // another file's
+      "save.tmp-" + gone,          // not a name the writes give
+      "save.tmp-" + gone + "-",
+      "save.tmp-" + gone + "-4x",
+      "save.tmp-x-1",
+      "save.tmp--5-1",
+      "save.corrupt-1",
+  };
+  for (const std::string& name : removed) ASSERT_TRUE(writeFileAtomic(folder_ / name, std::string("cut")));
+  for (const std::string& name : kept) ASSERT_TRUE(writeFileAtomic(folder_ / name, std::string("kept")));
+  fs::create_directory(folder_ / ("save.tmp-" + gone + "-9"));  // not a file
+
+  LogCapture log;
+  EXPECT_EQ(removeInterruptedWrites(folder_ / "save"), 2);
+  std::vector<std::string> expected = kept;
+  expected.push_back("save.tmp-" + gone + "-9");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+  for (const std::string& name : removed)
+    EXPECT_TRUE(log.contains("file: removed " + (folder_ / name).string() + ", left by a save that was cut short (process " +
+                             gone + " is gone)"))
+        << name;
+  EXPECT_EQ(removeInterruptedWrites(folder_ / "missing-folder" / "save"), 0);
+}
+
 TEST_F(FilesTest, TwoProcessesSavingTheSameFileBothSucceed) {
   const fs::path file = folder_ / "save";
   const std::string parentText(5000, 'p');

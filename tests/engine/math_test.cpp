@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
+
+#include "case_names.h"
 
 namespace eng {
 // Readable failure messages.
@@ -100,12 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"all three", Quaternion::euler(90, 90, 90), kRight, kRight},
         RotationCase{"yaw -100", Quaternion::euler(0, -100, 0), kForward,
                      Vector3{std::sin(-100 * eng::kDeg2Rad), 0, std::cos(-100 * eng::kDeg2Rad)}}),
-    [](const testing::TestParamInfo<RotationCase>& p) {
-      std::string name = p.param.name;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    test_names::byPrinter);
 
 TEST(Math, EulerIsYawTimesPitchTimesRoll) {
   const Quaternion q = Quaternion::euler(30, -100, 45);

@@ -63,6 +63,8 @@ TEST_F(NoDisplay, RunsHeadlessAndSaysSoOnce) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(countOf(run.output, "no display found; running headless"), 1) << run.output;
   EXPECT_EQ(countOf(run.output, "--headless chooses this"), 1) << run.output;
+  // Decided from the environment: no video was started to find that out.
+  EXPECT_EQ(countOf(run.output, "XDG_RUNTIME_DIR"), 0) << run.output;
   // The headless loop's fixed step: exactly one second of game time at 60 fps.
   EXPECT_NE(run.output.find("stopped after 60 frames"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("window: OpenGL"), std::string::npos) << run.output;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
@@ -150,6 +152,8 @@ struct MaskCase {
   const char* expected;  // the object hit
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
 class RayMaskTest : public PhysicsTest, public testing::WithParamInterface<MaskCase> {};
 
 TEST_P(RayMaskTest, MaskAndTriggerRuleDecideWhatTheRaySees) {
@@ -179,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                              TriggerInteraction::Collide, "Floor"},
                     MaskCase{"layerOutsideMask", 8, false, 1u, TriggerInteraction::Collide, "Floor"},
                     MaskCase{"layerInMask", 8, false, (1u << 8) | 1u, TriggerInteraction::Collide, "Blocker"}),
-    [](const testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
+    test_names::byPrinter);
 
 struct ShapeRayCase {
   const char* name;
@@ -187,6 +191,8 @@ struct ShapeRayCase {
   Vector3 direction;
   float distance;  // < 0: no hit
 };
+
+void PrintTo(const ShapeRayCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRayTest : public PhysicsTest, public testing::WithParamInterface<ShapeRayCase> {};
 
@@ -220,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeRayCase{"sphereMissedBeside", {0.6f, 13, 0}, {0, -1, 0}, -1},
                     ShapeRayCase{"turnedBoxLongSide", {10, 0, -5}, {0, 0, 1}, 4},
                     ShapeRayCase{"turnedBoxShortSide", {5, 0, 0}, {1, 0, 0}, 4.5f}),
-    [](const testing::TestParamInfo<ShapeRayCase>& info) { return info.param.name; });
+    test_names::byPrinter);
 
 TEST_F(PhysicsTest, LinecastIsClearWhenNothingLiesBetweenThePoints) {
   buildLevel();
@@ -434,6 +440,98 @@ TEST_F(PhysicsTest, ContactsReachTheColliderObjectAndItsBodysObject) {
   EXPECT_EQ(handLog->events, std::vector<std::string>{"trigger enter Zone"});
   EXPECT_EQ(rootLog->events, std::vector<std::string>{"trigger enter Zone"});
   EXPECT_EQ(hand->getComponent<Collider>()->attachedRigidbody(), root->getComponent<Rigidbody>());
+}
+
+// ---- who hears contacts ----
+
+struct Quiet : eng::Behaviour {};
+struct EnterOnly : eng::Behaviour {
+  void onTriggerEnter(Collider&) override {}
+};
+struct FromItsBase : EnterOnly {};
+struct HiddenStay : eng::Behaviour {
+ private:
+  void onCollisionStay(const Collision&) override {}
+};
+// Hears only exits, and keeps them.
+struct ExitOnly : eng::Behaviour {
+  void onTriggerExit(Collider& c) override { exits.push_back(c.gameObject().name()); }
+  std::vector<std::string> exits;
+};
+
+TEST(ContactHooks, ABehaviourHearsTheHooksItsTypeOverrides) {
+  using B = eng::Behaviour;
+  struct Case {
+    const char* type;
+    std::uint8_t hooks, expected;
+  };
+  const Case cases[] = {
+      {"Quiet", eng::contactHooksOf<Quiet>(), 0},
+      {"EnterOnly", eng::contactHooksOf<EnterOnly>(), B::kTriggerEnterHook},
+      {"FromItsBase", eng::contactHooksOf<FromItsBase>(), B::kTriggerEnterHook},
+      {"HiddenStay", eng::contactHooksOf<HiddenStay>(), B::kCollisionStayHook},
+      {"ContactLog", eng::contactHooksOf<ContactLog>(), B::kAllContactHooks},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.hooks, c.expected) << c.type;
+
+  eng::Engine engine;
+  SceneObject* o = engine.scene().createObject("O");
+  EXPECT_EQ(o->addComponent<EnterOnly>()->contactHooks(), B::kTriggerEnterHook) << "addComponent";
+  eng::ComponentRegistry::instance().add<FromItsBase>("FromItsBase");
+  auto made = eng::ComponentRegistry::instance().create("FromItsBase");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->asBehaviour()->contactHooks(), B::kTriggerEnterHook) << "the registry's factory";
+}
+
+TEST_F(PhysicsTest, ASideThatHearsOnlyExitsIsToldTheExitAndNothingElse) {
+  SceneObject* a = object("A", {-5, 1, 0});
+  SceneObject* b = object("B", {5, 1, 0});
+  for (SceneObject* o : {a, b}) {
+    kinematic(o);
+    o->addComponent<SphereCollider>()->setTrigger(true);
+  }
+  auto* exitOnly = a->addComponent<ExitOnly>();
+  std::vector<std::string> watched;
+  world->setContactWatch([&](const PhysicsWorld::ContactNote& n) {
+    watched.push_back(std::to_string(static_cast<int>(n.kind)) + " " + n.a->gameObject().name() + " " +
+                      n.b->gameObject().name());
+  });
+  step();
+  b->transform().setPosition({-4.5f, 1, 0});
+  step(3);
+  EXPECT_TRUE(exitOnly->exits.empty());
+  EXPECT_TRUE(watched.empty()) << "nobody hears the enter or the stays";
+  b->transform().setPosition({0, 1, 0});
+  step(2);
+  EXPECT_EQ(exitOnly->exits, std::vector<std::string>{"B"});
+  const std::string exit = std::to_string(static_cast<int>(PhysicsWorld::ContactKind::TriggerExit));
+  ASSERT_EQ(watched.size(), 1u);
+  EXPECT_TRUE(watched[0] == exit + " A B" || watched[0] == exit + " B A") << watched[0];
+}
+
+TEST_F(PhysicsTest, AListenerThatComesWhileAPairTouchesHearsItFromTheNextStep) {
+  box("Zone", {0, 1, -3}, {2, 2, 2})->setTrigger(true);
+  SceneObject* mover = object("Mover", {0, 1, -3});
+  kinematic(mover);
+  mover->addComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+  step(3);  // touching, unheard, and neither box moves again
+  auto* zoneLog = scene().find("Zone")->addComponent<ContactLog>();
+  step();
+  EXPECT_EQ(zoneLog->events, std::vector<std::string>{"trigger enter Mover"});
+  step();
+  EXPECT_EQ(zoneLog->events.back(), "trigger stay Mover");
+}
+
+TEST_F(PhysicsTest, ABodyWhoseFirstSolidPartComesInsideATriggerTouchesIt) {
+  box("Zone", {0, 1, -3}, {2, 2, 2})->setTrigger(true);
+  auto* zoneLog = scene().find("Zone")->addComponent<ContactLog>();
+  SceneObject* holder = object("Holder", {0, 1, -3});
+  kinematic(holder);
+  step(3);
+  EXPECT_TRUE(zoneLog->events.empty()) << "a body with no collider touches nothing";
+  object("Part", {0, 1, -3}, holder)->addComponent<SphereCollider>();
+  step();
+  EXPECT_EQ(zoneLog->events, std::vector<std::string>{"trigger enter Part"});
 }
 
 // ---- bodies and collisions ----

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "case_names.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/routine/routine.h"
@@ -199,6 +200,10 @@ struct TimeScaleCase {
   int unscaledFrames;  // frames until the unscaled wait ends
 };
 
+void PrintTo(const TimeScaleCase& c, std::ostream* os) {
+  *os << "time scale " << c.timeScale << ", a " << c.waitSeconds << " s wait";
+}
+
 class RoutineTimeScaleTest : public RoutineTest, public ::testing::WithParamInterface<TimeScaleCase> {};
 
 TEST_P(RoutineTimeScaleTest, ScaledWaitsFollowTimeScaleUnscaledDoNot) {
@@ -221,7 +226,7 @@ TEST_P(RoutineTimeScaleTest, ScaledWaitsFollowTimeScaleUnscaledDoNot) {
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
                          ::testing::Values(TimeScaleCase{1.0f, 1.0, 60, 60}, TimeScaleCase{0.5f, 1.0, 120, 60},
                                            TimeScaleCase{2.0f, 1.0, 30, 60}, TimeScaleCase{0.0f, 1.0, -1, 60}),
-                         [](const auto& info) { return "scale" + std::to_string(static_cast<int>(info.param.timeScale * 10)); });
+                         test_names::byPrinter);
 
 TEST_F(RoutineTest, PredicateWaitChecksOncePerFrame) {
   int flag = 0;
@@ -304,6 +309,8 @@ struct StopCleanupCase {
   std::vector<std::string> expected;  // the cleanups run, in order
 };
 
+void PrintTo(const StopCleanupCase& c, std::ostream* os) { *os << c.name; }
+
 class RoutineStopCleanupTest : public RoutineTest, public ::testing::WithParamInterface<StopCleanupCase> {};
 
 TEST_P(RoutineStopCleanupTest, StopCleanupRunsOnceByTheFrameEndWhileHandlesAreHeld) {
@@ -367,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCleanupCase{"Deactivate", StopBy::Deactivate, {"self"}},
                       StopCleanupCase{"Destroy", StopBy::Destroy, {"Actor"}},
                       StopCleanupCase{"SceneUnload", StopBy::SceneUnload, {"self"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::byPrinter);
 
 TEST_F(RoutineTest, StopCleanupNeverRunsOnANormalEndOrAfterDisarm) {
   std::vector<std::string> log;

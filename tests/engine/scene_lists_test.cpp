@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -66,6 +67,8 @@ struct ListCase {
   std::vector<std::string> listedAfter;
   int visibleAfter;
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneListTest : public testing::TestWithParam<ListCase> {
  protected:
@@ -127,6 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                    s.destroy(s.find("D"));
                    s.destroy(s.find("D"));
                  }, {"A", "B", "C"}, 3}),
-    [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+    test_names::byPrinter);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/activities/cafe_exchange.h"
@@ -281,8 +282,14 @@ TEST(Cafe, ThePlayerPaysAtOnceAndWrongItemsGoBack) {
     ASSERT_TRUE(cafe.runSamplingUntil([&] { return !picky->holdItem; }, 6, all));
     EXPECT_TRUE(cafe.balloons.said(picky->no, "I don't think\n I ordered this."));
     ASSERT_TRUE(item);
-    // Until held items can be thrown, the customer lets go of it instead.
+    // Thrown back: out of the hand, not lost, and it comes to rest on the floor.
     EXPECT_EQ(item->transform().parent(), nullptr) << "back in the world, not lost";
+    auto* body = item->getComponent<eng::Rigidbody>();
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->isKinematic());
+    cafe.runSampling(2, all);
+    EXPECT_LT(body->velocity().magnitude(), 0.05f);
+    EXPECT_NEAR(item->transform().position().y, picky->transform().position().y, 0.3f) << "on the floor";
     ASSERT_TRUE(cafe.runSamplingUntil([&] { return balloonText(*picky) == orderLine; }, 6, all));
     EXPECT_EQ(picky->cafeState, 2);
     EXPECT_EQ(picky->cafeTargeted, -1);

@@ -1,21 +1,15 @@
 // The campus executable's --click option, run as a player would run it: the
 // built binary on the school, headless, in a fresh data folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/cli.h"
+#include "game/campus_process.h"
 #include "game/game_fixture.h"
-
-#ifndef CAMPUS_BINARY
-#define CAMPUS_BINARY "campus"
-#endif
 
 namespace {
 
@@ -26,27 +20,16 @@ struct Finished {
   std::size_t at(const std::string& part) const { return output.find(part); }
 };
 
-// Single quotes around one shell word.
-std::string quoted(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 Finished runCampus(const std::vector<std::string>& args) {
   const std::filesystem::path data = game_test::freshDataFolder();
-  const std::filesystem::path log = data / "campus.log";
-  std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(CAMPUS_BINARY) +
-                        " --headless --data-dir " + quoted(data.string());
-  for (const std::string& a : args) command.append(" ").append(quoted(a));
-  command.append(" > ").append(quoted(log.string())).append(" 2>&1");
+  std::vector<std::string> words = {"--headless", "--data-dir", data.string()};
+  words.insert(words.end(), args.begin(), args.end());
+  game_test::CampusProcess game({{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}, words,
+                                data / "campus.log");
+  const std::optional<int> status = game.waitForEnd(300);
   Finished done;
-  const int status = std::system(command.c_str());
-  done.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  done.output = text.str();
+  done.exitCode = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+  done.output = game.output();
   return done;
 }
 

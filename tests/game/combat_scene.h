@@ -75,6 +75,12 @@ inline std::vector<eng::SceneObject*> named(game_test::GameRun& run, const std::
   return out;
 }
 
+// Blasts under way: each leaves one "Explosion" for 6 s.
+inline int explosions(game_test::GameRun& run) { return static_cast<int>(named(run, "Explosion").size()); }
+
+// Fireworks shells in the sky: each stays 15 s.
+inline int fireworksShells(game_test::GameRun& run) { return static_cast<int>(named(run, "Eff_FireWorks_").size()); }
+
 inline int puddles(game_test::GameRun& run) {
   int n = 0;
   for (game::Blood* b : run.scene().findAllComponents<game::Blood>())

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/input/input.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
@@ -211,6 +212,8 @@ struct WaveCase {
   int arrivals;
 };
 
+void PrintTo(const WaveCase& c, std::ostream* os) { *os << c.what; }
+
 class ZombieWave : public DayClock, public ::testing::WithParamInterface<WaveCase> {};
 
 TEST_P(ZombieWave, ArrivalsAreCappedByTheDay) {
@@ -262,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WaveCase{"from day 5 the cap is 20", 3, 5, 4, 0, false, 3},
                       WaveCase{"day 9 still 20", 20, 9, 4, 0, false, 16},
                       WaveCase{"no zombies in this game", 3, 0, 0, 0, true, 0},
-                      WaveCase{"waves switched off", 0, 0, 0, 0, false, 0}));
+                      WaveCase{"waves switched off", 0, 0, 0, 0, false, 0}),
+    test_names::byPrinter);
 
 TEST_F(DayClock, WithoutTheContentGateEveryWaveZombieIsPlain) {
   auto kindsOfWave = [&] {

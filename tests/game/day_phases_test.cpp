@@ -37,6 +37,12 @@ TEST_F(DayPhases, LunchSendsAllButTheClerkToTheCounter) {
   waiting->state = phase(st::waitShop);
   Character* taking = run.character(12);
   taking->taikuNo = 3;
+  Character* principal = run.character(rosterOfKind(CharacterType::principal));
+  // Hungry and with money: the shop errand goes on (without, it hands over at once).
+  for (Character* c : {taking, principal}) {
+    c->money = 500;
+    c->hungry = 50;
+  }
   m->state = phase(st::gotoClassRoom);
   m->lunchTime();
   EXPECT_EQ(m->state, phase(st::gotoShop));
@@ -50,7 +56,7 @@ TEST_F(DayPhases, LunchSendsAllButTheClerkToTheCounter) {
   EXPECT_EQ(taking->taikuNo, 0);
   EXPECT_EQ(taking->state, phase(st::gotoShop));
   EXPECT_EQ(taking->goal.get(), run.find("/School/shop2"));
-  EXPECT_EQ(run.character(rosterOfKind(CharacterType::principal))->state, phase(st::gotoShop));
+  EXPECT_EQ(principal->state, phase(st::gotoShop));
 }
 
 TEST_F(DayPhases, TheEveningAndTheNightCheck) {

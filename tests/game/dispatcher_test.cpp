@@ -176,7 +176,7 @@ TEST(Dispatcher, ClubAndPhysicalEducationChoices) {
       {"PE tennis in costume", of(st::gotoLocker), 0, 1, 1, 2, of(st::toTennisClub)},
       {"PE tennis in uniform", of(st::gotoLocker), 0, 1, 1, 0, of(st::gotoLocker)},
       {"PE cooking", of(st::gotoLocker), 0, 8, 0, 0, of(st::toCookingClub)},
-      {"PE game club", of(st::gotoLocker), 0, 3, 0, 0, of(st::gotoLocker)},
+      {"PE game club out of uniform", of(st::gotoLocker), 0, 3, 0, 5, of(st::gotoLocker)},
       {"leaving in uniform", of(st::gotoGate2), 0, 0, 1, 0, of(st::gotoGate2)},
       {"leaving in a gym suit", of(st::gotoGate2), 0, 0, 1, 2, of(st::gotoLocker2)},
   };

@@ -112,11 +112,12 @@ TEST(ItemDrop, OnlyTheFirstColliderIsMadeSolid) {
   combat_scene::start(run);
   Character* c = combat_scene::person(run, 10, 0);
   ASSERT_TRUE(c && c->playerRightHand);
-  // A box and a sphere, no rigid body: the box alone turns solid, and the
-  // object falls out of the hand all the same.
+  // A box and a trigger sphere (as a mine's tread zone), no rigid body: the
+  // box alone turns solid, and the object falls out of the hand all the same.
   eng::SceneObject* item = run.scene().createObject("lump");
   auto* box = item->addComponent<eng::BoxCollider>();
   auto* sphere = item->addComponent<eng::SphereCollider>();
+  sphere->setTrigger(true);
   c->itemEquipRightHand(item);
   c->holdItem = item;
   ASSERT_TRUE(box->isTrigger() && sphere->isTrigger());
@@ -151,14 +152,6 @@ TEST(ItemDrop, TheDropRoutineAndTheAimedFirearm) {
   c->startRoutine(c->ItemDrop(false));
   c->ItemDrop();
   EXPECT_EQ(c->isItemHave, 7);
-
-  // The throw is not there yet: said once, the item stays in the hand.
-  eng::SceneObject* mine = inHand(run, *c, "Mine", "Mine");
-  c->startRoutine(c->ItemDrop(true));
-  c->startRoutine(c->ItemDrop(true));
-  EXPECT_LE(run.log.count("throwing is not written yet"), 1);
-  EXPECT_EQ(c->holdItem.get(), mine);
-  EXPECT_FALSE(mine->getComponent<game::Mime>()->trigger);
 
   // A firearm: the player's aim ends with the drop, a character's does not.
   c->holdItem = {};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "case_names.h"
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
@@ -22,6 +23,10 @@ struct FollowCase {
   float moved;
   bool replans;
 };
+
+void PrintTo(const FollowCase& c, std::ostream* os) {
+  *os << "target moved " << c.moved << " m: " << (c.replans ? "replans" : "keeps its plan");
+}
 
 class FollowReplan : public testing::TestWithParam<FollowCase> {};
 
@@ -45,7 +50,7 @@ TEST_P(FollowReplan, AFollowerReplansOnlyWhenItsTargetMovedMoreThanAMetre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PathFollowing, FollowReplan,
-                         testing::Values(FollowCase{1.1f, true}, FollowCase{0.9f, false}));
+                         testing::Values(FollowCase{1.1f, true}, FollowCase{0.9f, false}), test_names::byPrinter);
 
 // A pursuer 1.8 m from the player steers straight at it (a walk that costs
 // no power); when the player jumps it keeps to its path (which does).
@@ -85,6 +90,10 @@ struct LevelCase {
   bool level;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << "corner " << c.below << " m below: " << (c.level ? "level" : "not level");
+}
+
 class CornerLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(CornerLevel, ACornerOnAStairBelowCountsAsLevelWithinOneAndAHalfMetres) {
@@ -105,7 +114,8 @@ TEST_P(CornerLevel, ACornerOnAStairBelowCountsAsLevelWithinOneAndAHalfMetres) {
   EXPECT_EQ(c->index, GetParam().level ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(PathFollowing, CornerLevel, testing::Values(LevelCase{1.4f, true}, LevelCase{1.6f, false}));
+INSTANTIATE_TEST_SUITE_P(PathFollowing, CornerLevel, testing::Values(LevelCase{1.4f, true}, LevelCase{1.6f, false}),
+                         test_names::byPrinter);
 
 // Measured against a twin standing still in the same state, whose needs the
 // frame step moves the same way.
@@ -169,6 +179,10 @@ struct SeparationCase {
   float push;
 };
 
+void PrintTo(const SeparationCase& c, std::ostream* os) {
+  *os << (c.mini ? "personalSpaceMini" : "personalSpace") << " pushes " << c.push << " m";
+}
+
 class Separation : public testing::TestWithParam<SeparationCase> {};
 
 TEST_P(Separation, TwoOnOneSpotPushTheCallerBackOntoTheMesh) {
@@ -191,7 +205,7 @@ TEST_P(Separation, TwoOnOneSpotPushTheCallerBackOntoTheMesh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PathFollowing, Separation,
-                         testing::Values(SeparationCase{false, 1.1f}, SeparationCase{true, 0.5f}));
+                         testing::Values(SeparationCase{false, 1.1f}, SeparationCase{true, 0.5f}), test_names::byPrinter);
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
@@ -89,7 +91,12 @@ TEST_P(DeskWalk, ArrivesOnTheSnappedGoalAlongItsCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PathPlanning, DeskWalk,
-                         testing::Combine(testing::Values(1.0f, 2.0f, 7.0f), testing::Values(60.0f, 30.0f)));
+                         testing::Combine(testing::Values(1.0f, 2.0f, 7.0f), testing::Values(60.0f, 30.0f)),
+                         [](const testing::TestParamInfo<std::tuple<float, float>>& info) {
+                           std::ostringstream words;
+                           words << "speed " << std::get<0>(info.param) << " at " << std::get<1>(info.param) << " fps";
+                           return test_names::asTestName(words.str());
+                         });
 
 TEST(PathPlanning, GotoPosToAPointFarFromTheMeshPausesAndReplansUntilStopped) {
   GameRun run;

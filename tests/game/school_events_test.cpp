@@ -41,7 +41,8 @@ TEST_F(SchoolEvents, TheTeaCeremonyNumbersItsRowAndTheShrineMaidenLeads) {
     }
     EXPECT_EQ(s->taikuNo, 10) << no;
     EXPECT_EQ(s->mySadohNo, seat++) << no;
-    EXPECT_EQ(s->state, phase(st::gotoLocker)) << no;
+    // Through the locker, which sends a student in uniform on to the lesson at once.
+    EXPECT_EQ(s->state, s->isUniform(no) ? phase(st::sadouClub) : phase(st::gotoLocker)) << no;
   }
   Character* teacher = run.character(50);
   ASSERT_TRUE(teacher && teacher->isKind(CharacterType::teacher));
@@ -179,6 +180,9 @@ TEST_F(SchoolEvents, ClassNumbersAndThePhaseGoals) {
       {phase(st::afterSchool), 12, "", phase(st::afterSchool)},
       {phase(st::cleanSchool), 12, "", phase(st::cleanSchool)},
   };
+  // Hungry and with money, 12 goes on shopping (without, the shop sends it back at once).
+  run.character(12)->money = 500;
+  run.character(12)->hungry = 50;
   for (const Case& c : cases) {
     Character* who = run.character(c.no);
     ASSERT_TRUE(who) << c.no;

@@ -206,7 +206,10 @@ TEST(SlowTick, TheErrandsOfPressingNeeds) {
     c.urine = 80;
     Main::startStudy.fill(false);
     Main::startStudy[static_cast<std::size_t>(classNo - 1)] = k.lessonBegun;
+    // Held, so the errand's own first line does not replace the tick's.
+    c.freeze = true;
     EXPECT_EQ(c.needErrands(), k.state != k.after);
+    c.freeze = false;
     EXPECT_EQ(c.state, static_cast<int>(k.after));
     EXPECT_EQ(Field::balloon(c), k.balloon);
     if (k.after == st::actToilet) {

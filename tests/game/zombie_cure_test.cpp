@@ -93,8 +93,12 @@ TEST_F(ZombieCure, RestoreZombieGivesTheFormerKindBackAndHoldsTheCured) {
     player->RestoreZombie(k.no);
     EXPECT_EQ(c->type, k.curedKind) << k.no;
     EXPECT_EQ(m->mis1.locked[kMissionCure], 1) << "every cure completes the mission, " << k.no;
-    EXPECT_EQ(playerMessage(), std::string("#").append(std::to_string(k.no + 1)) + " " + player->getName(k.no) + " restored")
-        << k.no;
+    std::string restored = "#";
+    restored += std::to_string(k.no + 1);
+    restored += ' ';
+    restored += player->getName(k.no);
+    restored += " restored";
+    EXPECT_EQ(playerMessage(), restored) << k.no;
     if (k.no == 12) {
       EXPECT_EQ(playerMessage().rfind("#13 ", 0), 0u);
     }

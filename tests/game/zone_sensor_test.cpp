@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
 #include "game/character/zone_sensor.h"
+#include "game/combat_scene.h"
 #include "game/combat/mime.h"
 #include "game/game_fixture.h"
 #include "game/manager/main.h"
@@ -344,13 +345,14 @@ TEST(ZoneSensor, MinesGoOffUnderAnyoneButThePlayer) {
     EXPECT_FALSE(mine->trigger);
     mine->trigger = row.armed;
     mine->safetyTimer = row.safetyLeft;
-    run.log.clear();
+    const int before = combat_scene::explosions(run);
 
     Character& stepper = row.byPlayer ? *player : *student;
+    stepper.hp = stepper.hpMax = 1000;  // the blast's 150 leave it standing
     const eng::Vector3 home = stepper.transform().position();
     stepTo(run, stepper, object->transform().position() - eng::Vector3{0, 0.15f, 0});
     run.runSeconds(0.5);
-    EXPECT_EQ(run.log.count(std::string(row.mine) + " went off"), row.goesOff ? 1 : 0);
+    EXPECT_EQ(combat_scene::explosions(run) - before, row.goesOff ? 1 : 0);
     EXPECT_EQ(static_cast<bool>(mineObject), !row.goesOff);
     stepTo(run, stepper, home);
     if (mineObject) run.scene().destroy(mineObject.get());
@@ -374,11 +376,11 @@ TEST(ZoneSensor, MineArmsAfterItsSafetyTime) {
   const eng::Vector3 onTheMine = object->transform().position() - eng::Vector3{0, 0.15f, 0};
   stepTo(run, *student, onTheMine);
   stepTo(run, *student, walkers::kField);
-  EXPECT_FALSE(run.log.contains("went off"));
+  EXPECT_EQ(combat_scene::explosions(run), 0);
   run.runSeconds(2);
   stepTo(run, *student, onTheMine);
   run.runSeconds(0.5);
-  EXPECT_EQ(run.log.count("Mine went off"), 1);
+  EXPECT_EQ(combat_scene::explosions(run), 1);
   EXPECT_FALSE(mineObject);
 }
 
