@@ -48,14 +48,19 @@ void field(std::string& out, std::string_view name, long value) {
   out += std::to_string(value);
 }
 
-// The end of the run as text: four draws of a copy of the game's random source
-// (its state, without moving it), then one line per roster entry: its kind,
-// state and position in millimetres.
+// The end of the run as text: the day, the clock and how many zombies walk,
+// four draws of a copy of the game's random source (its state, without moving
+// it), then one line per roster entry: its kind, state and position in
+// millimetres.
 std::string endOfRun(const Main& m) {
   eng::Random probe = eng::gameRandom();
   std::string out;
   field(out, "day", m.day);
   field(out, "clock_ms", millimetres(m.datetime));
+  long zombies = 0;
+  for (int no = 0; no < static_cast<int>(Main::chcc.size()); ++no)
+    if (const Character* c = Main::rosterCharacter(no)) zombies += !game::isHumanKind(c->type);
+  field(out, "zombies", zombies);
   out += "\nrandom";
   for (int i = 0; i < 4; ++i) field(out, "", static_cast<long>(probe.nextU32()));
   out += '\n';
@@ -135,7 +140,7 @@ TEST(SameSeed, TwoProcessesEndTheSameNewGameWithZombiesAlike) {
   ASSERT_TRUE(finishedWell(b)) << textOf(folder / "second.log");
   const std::string one = textOf(first), two = textOf(second);
   ASSERT_NE(one.find("\n70 "), std::string::npos) << "the cast did not come:\n" << one;
-  EXPECT_NE(one.find(" kind 50 "), std::string::npos) << "no zombie in the game:\n" << one;
+  EXPECT_EQ(one.find(" zombies 0\n"), std::string::npos) << "no zombie in the game:\n" << one;
   EXPECT_EQ(one, two);
   std::filesystem::remove_all(folder);
 }
