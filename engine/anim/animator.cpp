@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -106,12 +105,6 @@ bool exitTimeReached(const AnimTransition& t, bool loop, float previous, float n
   if (loop && t.exitTime < 1.0f)
     return std::floor(now - t.exitTime) > std::floor(previous - t.exitTime);
   return now >= t.exitTime;
-}
-
-// Equal to the last bit (approximate equality would leave a bone short of its pose).
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 void collectByName(Transform& t, std::unordered_map<std::string, Transform*>& out) {
@@ -483,8 +476,6 @@ void Animator::applyPose() {
     const float blend = rt.next >= 0 && rt.blendDuration > 0 ? clamp01(rt.blendElapsed / rt.blendDuration) : 0.0f;
     const AnimState& current = def.states[static_cast<std::size_t>(rt.state)];
     const AnimState* next = rt.next >= 0 ? &def.states[static_cast<std::size_t>(rt.next)] : nullptr;
-    // A layer resting in a state that moves nothing (its "none") leaves every bone as it is.
-    if (!next && current.rotations.empty() && current.hipsPosition.empty()) continue;
     const float currentPhase = phaseOf(rt.time, current.loop);
     const float nextPhase = next ? phaseOf(rt.nextTime, next->loop) : 0.0f;
 
@@ -527,19 +518,12 @@ void Animator::applyPose() {
       hipsOffset = Vector3::lerp(hipsOffset, value, rt.weight * coverage);
     }
   }
-  // A bone that holds its pose already is not written: it keeps its change
-  // stamp, so what mirrors it (bounds, bone colliders) need not look again.
-  // The comparison is with what setLocalRotation would store.
   for (std::size_t i = 0; i < bones_.size(); ++i) {
     layerStamp_[i] = -1;
-    if (Transform* t = bone(static_cast<int>(i)); t && !sameBits(t->localRotation(), workRotation_[i].normalized()))
-      t->setLocalRotation(workRotation_[i]);
+    if (Transform* t = bone(static_cast<int>(i))) t->setLocalRotation(workRotation_[i]);
   }
   if (const int h = roleBone_[Hips]; h >= 0)
-    if (Transform* t = bone(h)) {
-      const Vector3 hips = bones_[static_cast<std::size_t>(h)].restPosition + hipsOffset;
-      if (!sameBits(t->localPosition(), hips)) t->setLocalPosition(hips);
-    }
+    if (Transform* t = bone(h)) t->setLocalPosition(bones_[static_cast<std::size_t>(h)].restPosition + hipsOffset);
 }
 
 // ---- IK ----
@@ -610,18 +594,10 @@ void Animator::runIKPass() {
   goals_ = {};
   bodySet_ = false;
   lookAtWeights_ = {};
-  // Held as handles: a hook may add or destroy components. The object's
-  // behaviours are listed again only when its components changed.
-  const SceneObject& self = gameObject();
-  if (hookStamp_ != self.componentStamp()) {
-    hookStamp_ = self.componentStamp();
-    hookCandidates_.clear();
-    for (const auto& c : self.components())
-      if (Behaviour* b = c->asBehaviour(); b && b != this) hookCandidates_.emplace_back(b);
-  }
+  // Held as handles: a hook may add or destroy components.
   ikHooks_.clear();
-  for (const Ref<Behaviour>& r : hookCandidates_)
-    if (Behaviour* b = r.get(); b && !b->destroyPending()) ikHooks_.push_back(r);
+  for (const auto& c : gameObject().components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !b->destroyPending()) ikHooks_.emplace_back(b);
   const auto& defs = controller_->layers();
   for (std::size_t l = 0; l < defs.size(); ++l) {
     if (!defs[l].ikPass) continue;

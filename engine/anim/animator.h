@@ -37,9 +37,7 @@
 // at that moment are the rest pose. Every frame each driven bone starts from
 // rest and each layer overrides it by its weight with its current state's
 // sample (blended toward the next state's by transition progress); a bone a
-// state's pose does not name keeps the result of the layers below. A bone
-// that already holds the result to the last bit is not written, so its change
-// stamp (Transform::changedSince) moves only when its pose does. The driven
+// state's pose does not name keeps the result of the layers below. The driven
 // bones are those the controller's poses name and, when a layer runs the IK
 // pass, the bone map's bones. A missing bone is skipped and logged once per
 // controller and bone.
@@ -61,7 +59,6 @@
 //                   the eyes weight changes nothing.
 //   order           body position, look-at, then hands and feet.
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -260,9 +257,7 @@ class Animator : public Behaviour {
   std::vector<float> layerCoverage_;       // per bone: how much of it the layer owns
   std::vector<int> layerStamp_;            // per bone: last layer pass that sampled it
 
-  std::vector<Ref<Behaviour>> hookCandidates_;  // the object's other behaviours at hookStamp_
-  std::uint64_t hookStamp_ = 0;                 // SceneObject::componentStamp of that list
-  std::vector<Ref<Behaviour>> ikHooks_;         // reused every pass
+  std::vector<Ref<Behaviour>> ikHooks_;  // reused every pass
   std::array<GoalState, 4> goals_{};
   bool bodySet_ = false;
   Vector3 bodyPosition_;

@@ -88,10 +88,8 @@ Quaternion Quaternion::slerpUnclamped(const Quaternion& a, const Quaternion& b, 
   const double flip = d < 0.0 ? -1.0 : 1.0;
   d *= flip;
   double wa, wb;
-  if (t == 0.0f || t == 1.0f || d > 0.9995) {
-    // Nearly equal, the arc is a straight line to float precision. At the
-    // ends (t 0 or 1) the arc's weights below come out as exactly these, so
-    // the trigonometry is skipped there too.
+  if (d > 0.9995) {
+    // Nearly equal: the arc is a straight line to float precision.
     wa = 1.0 - t;
     wb = t;
   } else {
