@@ -2,16 +2,21 @@
 // primitive renderers and 100 text meshes in view, a sun and four lamps), the
 // school's title view, empty and with 90 bodies standing in the yard in front
 // of its camera, that view with 90 bodies at low and high quality, with and
-// without the sun's shadows and the outlines, and a new game at bus stop 1
-// with the bus halted there. Runs on SDL's offscreen driver (software GL)
-// unless SDL_VIDEODRIVER says otherwise. Every frame is drawn before the next starts
-// (the window lets no more than one wait), so the rate is the picture's.
+// without the sun's shadows and the outlines, a new game at bus stop 1 with
+// the bus halted there, and play itself (BM_WindowInPlay: a new game without
+// zombies with the whole cast at lunch, the camera over the most of them).
+// Runs on SDL's offscreen driver (software GL) unless SDL_VIDEODRIVER says
+// otherwise. Every frame is drawn before the next starts (the window lets no
+// more than one wait), so the rate is the picture's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/engine.h"
 #include "engine/app/engine_setup.h"
@@ -33,6 +38,7 @@
 #include "game/manager/game_setup.h"
 #include "game/manager/main.h"
 #include "game/player/tps_camera.h"
+#include "game/services/save_data.h"
 #include "game/world/bus.h"
 
 namespace {
@@ -120,6 +126,9 @@ struct SchoolView {
   WindowService* window = nullptr;
   ~SchoolView() {
     engine.reset();
+    game::Main::ch.clear();
+    game::Main::chcc.clear();
+    game::Main::studentChair.clear();
     std::filesystem::remove_all(data);
   }
 };
@@ -128,6 +137,10 @@ bool openSchoolView(benchmark::State& state, int bodies, SchoolView& view) {
   const WindowOptions options = benchWindow();
   std::filesystem::remove_all(view.data);
   setDataFolder(view.data);
+  game::SaveData::reopen();
+  game::Main::ch.clear();
+  game::Main::chcc.clear();
+  game::Main::isTopMenu = true;
   registerEngineComponents();
   EngineConfig config;
   config.headless = false;
@@ -221,6 +234,19 @@ BENCHMARK(SchoolSettingsView)
     ->UseRealTime()
     ->MinTime(5);
 
+// The title's new game without zombies, clicked on the open school and run at
+// 60 frames a second until the population has come in: its manager, or null
+// when it did not come within 10 s.
+game::Main* startNewGame(SchoolView& view) {
+  Engine& engine = *view.engine;
+  engine.frame(1.0f / 60);
+  ui().click("/Canvas/TopMenu/Button12");
+  SceneObject* managerObject = engine.scene().find("/Main");
+  game::Main* manager = managerObject ? managerObject->getComponent<game::Main>() : nullptr;
+  for (int frame = 0; manager && !manager->loadComplete3 && frame < 600; ++frame) engine.frame(1.0f / 60);
+  return manager && manager->loadComplete3 ? manager : nullptr;
+}
+
 // A new game's school at bus stop 1 while the bus halts there with four
 // students aboard who waited at the stop (placed there in the waiting state),
 // seen from the road ahead of the bus through its windscreen; the frames are
@@ -233,13 +259,9 @@ void SchoolBusStopView(benchmark::State& state) {
   view.data = std::filesystem::temp_directory_path() / "campus_bus_stop_bench";
   if (!openSchoolView(state, 0, view)) return;
   Engine& engine = *view.engine;
-  engine.frame(kStep);
-  ui().click("/Canvas/TopMenu/Button12");
-  SceneObject* managerObject = engine.scene().find("/Main");
-  game::Main* manager = managerObject ? managerObject->getComponent<game::Main>() : nullptr;
-  for (int frame = 0; manager && !manager->loadComplete3 && frame < 600; ++frame) engine.frame(kStep);
+  game::Main* manager = startNewGame(view);
   game::bus* bus = manager ? manager->bus0.get() : nullptr;
-  if (!manager || !manager->loadComplete3 || !bus) {
+  if (!bus) {
     state.SkipWithError("the new game did not come up with its bus");
     return;
   }
@@ -276,5 +298,83 @@ void SchoolBusStopView(benchmark::State& state) {
   countFrames(state, engine);
 }
 BENCHMARK(SchoolBusStopView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+
+// The main camera taken from the player (its follow behaviour switched off)
+// and put 18 m up and 18 m back from where the most of the school's people
+// (students, teachers, staff) are within 20 m, looking there: above the
+// walls, and near enough that level of detail draws those around (40 m).
+bool overlookTheCast(Engine& engine) {
+  Camera* camera = Camera::main(engine.scene());
+  if (!camera) return false;
+  for (game::TPSCamera* follow : camera->gameObject().getComponents<game::TPSCamera>()) follow->setEnabled(false);
+  std::vector<Vector3> cast;
+  for (const Ref<game::Character>& c : game::Main::chcc)
+    if (c && c->type < static_cast<int>(game::CharacterType::crowd)) cast.push_back(c->transform().position());
+  if (cast.empty()) return false;
+  const auto around = [&cast](const Vector3& at) {
+    return std::count_if(cast.begin(), cast.end(), [&at](const Vector3& p) { return Vector3::distance(p, at) < 20; });
+  };
+  const Vector3 middle =
+      *std::max_element(cast.begin(), cast.end(), [&](const Vector3& a, const Vector3& b) { return around(a) < around(b); });
+  camera->transform().setPosition(middle + Vector3{0, 18, -18});
+  camera->transform().lookAt(middle);
+  return true;
+}
+
+// Play in the window: the title's new game without zombies, the population
+// run to its end, the warp to lunch and 30 s of it at 60 frames a second, the
+// camera over the cast, then 10 s of wall time in frames of their
+// measured length, as the window's own loop runs them. The median frame, the
+// rate, how many of the cast are in the picture and how many renderers it drew.
+void BM_WindowInPlay(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr float kStep = 1.0f / 60;
+  SchoolView view;
+  view.data = std::filesystem::temp_directory_path() / "campus_window_play_bench";
+  if (!openSchoolView(state, 0, view)) return;
+  Engine& engine = *view.engine;
+  game::Main* main = startNewGame(view);
+  if (!main) {
+    state.SkipWithError("the new game did not come");
+    return;
+  }
+  main->lunchTime();
+  for (int frame = 0; frame < 30 * 60; ++frame) engine.frame(kStep);
+  if (!overlookTheCast(engine)) {
+    state.SkipWithError("the School scene has no main camera");
+    return;
+  }
+  for (int frame = 0; frame < 60; ++frame) engine.frame(kStep);
+  if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
+    view.window->captureNextFrame(std::string(shot) + "_in_play.png");
+    engine.frame(kStep);
+  }
+
+  std::vector<double> frameMs;
+  float wall = kStep;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    engine.frame(wall);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    frameMs.push_back(ms);
+    wall = static_cast<float>(ms / 1000);
+  }
+  // The cast in the picture: inside the view and near enough to be drawn.
+  int castInView = 0;
+  if (const Camera* camera = Camera::main(engine.scene()))
+    for (const eng::Ref<game::Character>& c : game::Main::chcc) {
+      if (!c) continue;
+      const Vector3 p = camera->worldToViewportPoint(c->transform().position() + Vector3{0, 1, 0});
+      castInView += p.z > 0 && p.z < 40 && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
+    }
+  if (!frameMs.empty()) {
+    std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<long>(frameMs.size() / 2), frameMs.end());
+    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["castInView"] = castInView;
+  state.counters["visible"] = engine.service<RenderSystem>()->visibleRendererCount();
+}
+BENCHMARK(BM_WindowInPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10);
 
 }  // namespace

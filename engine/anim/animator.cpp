@@ -214,7 +214,19 @@ void Animator::bindBones() {
 
 int Animator::parameterFor(std::string_view name, AnimParameterType type) {
   if (!bind()) return -1;
-  const int index = controller_->findParameter(name);
+  return usableParameter(controller_->findParameter(name), name, type);
+}
+
+int Animator::parameterFor(const AnimParameterKey& key, AnimParameterType type) {
+  if (!bind()) return -1;
+  if (key.controller_ != controller_->serial()) {
+    key.controller_ = controller_->serial();
+    key.index_ = controller_->findParameter(key.name_);
+  }
+  return usableParameter(key.index_, key.name_, type);
+}
+
+int Animator::usableParameter(int index, std::string_view name, AnimParameterType type) {
   if (index >= 0 && controller_->parameters()[static_cast<std::size_t>(index)].type == type) return index;
   const std::string n(name);
   if (index < 0) {
@@ -256,6 +268,18 @@ void Animator::setFloat(std::string_view name, float value) {
 float Animator::getFloat(std::string_view name) {
   const int i = parameterFor(name, AnimParameterType::Float);
   return i >= 0 ? values_[static_cast<std::size_t>(i)] : 0.0f;
+}
+void Animator::setBool(const AnimParameterKey& key, bool value) {
+  const int i = parameterFor(key, AnimParameterType::Bool);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+}
+bool Animator::getBool(const AnimParameterKey& key) {
+  const int i = parameterFor(key, AnimParameterType::Bool);
+  return i >= 0 && values_[static_cast<std::size_t>(i)] != 0.0f;
+}
+void Animator::setFloat(const AnimParameterKey& key, float value) {
+  const int i = parameterFor(key, AnimParameterType::Float);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = value;
 }
 void Animator::setTrigger(std::string_view name) {
   const int i = parameterFor(name, AnimParameterType::Trigger);

@@ -95,6 +95,23 @@ struct AnimatorBoneMap {
 
 enum class IkGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
+// A parameter name a caller sets every frame: its index in a controller is
+// found on first use with that controller and kept (by the controller's
+// serial), so the name is not looked up again. Keys are meant to be
+// constants: `static const AnimParameterKey kSpeed{"speed"};`. The name must
+// outlive the key (a literal).
+class AnimParameterKey {
+ public:
+  constexpr explicit AnimParameterKey(std::string_view name) : name_(name) {}
+  std::string_view name() const { return name_; }
+
+ private:
+  friend class Animator;
+  std::string_view name_;
+  mutable std::uint64_t controller_ = 0;  // AnimatorController::serial of the kept index
+  mutable int index_ = -1;
+};
+
 struct AnimStateInfo {
   std::string_view name;  // empty: no state (no controller, or no next state)
   float normalizedTime = 0;  // 1 per pass through the state; a looping state keeps counting
@@ -138,6 +155,10 @@ class Animator : public Behaviour {
   float getFloat(std::string_view name);
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
+  // The same by key, for parameters set every frame.
+  void setBool(const AnimParameterKey& key, bool value);
+  bool getBool(const AnimParameterKey& key);
+  void setFloat(const AnimParameterKey& key, float value);
 
   // States.
   int layerCount();
@@ -207,6 +228,9 @@ class Animator : public Behaviour {
   int layerFor(std::string_view state, int layer, const char* caller);
   bool validLayer(int layer, const char* caller);
   int parameterFor(std::string_view name, AnimParameterType type);
+  int parameterFor(const AnimParameterKey& key, AnimParameterType type);
+  // `index` (findParameter's answer for `name`) when it is a parameter usable as `type`, else -1, logged once.
+  int usableParameter(int index, std::string_view name, AnimParameterType type);
   bool conditionsHold(const AnimTransition& t) const;
   void fire(int layerIndex, const AnimTransition& t);
   void startState(int layerIndex, int state, float normalizedTime, float blendSeconds, std::string_view blendName);

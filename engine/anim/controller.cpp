@@ -13,6 +13,11 @@ namespace eng {
 
 using Json = nlohmann::json;
 
+AnimatorController::AnimatorController() {
+  static std::uint64_t made = 0;
+  serial_ = ++made;
+}
+
 int AnimLayer::findState(std::string_view stateName) const {
   for (std::size_t i = 0; i < states.size(); ++i)
     if (states[i].name == stateName) return static_cast<int>(i);

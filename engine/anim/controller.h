@@ -163,6 +163,9 @@ class AnimatorController {
   bool usesIK() const { return usesIK_; }
 
   int findParameter(std::string_view parameterName) const;
+  // A number no other controller of the process has, before or after
+  // (AnimParameterKey keeps its look-up by it).
+  std::uint64_t serial() const { return serial_; }
 
   // The name "From -> To" of a cross-fade between two states of a layer, built
   // on its first use and kept (at a fixed address) for the controller's life.
@@ -173,7 +176,7 @@ class AnimatorController {
   void warnOnce(const std::string& key, std::string_view text) const;
 
  private:
-  AnimatorController() = default;
+  AnimatorController();
 
   std::string name_;
   std::vector<AnimParameter> parameters_;
@@ -185,6 +188,7 @@ class AnimatorController {
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex_;
   bool usesIK_ = false;
+  std::uint64_t serial_;
   mutable std::set<std::string> warned_;
   mutable std::unordered_map<std::uint64_t, std::string> crossFadeNames_;  // by layer, from, to
 

@@ -21,6 +21,7 @@
 //   - The word tables are each character's own copies of the shared tables in
 //     assets/tables/character_words.json.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,10 +35,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "game/character/character_words.h"
+#include "game/manager/kept_component.h"
 
 namespace eng {
 class ComponentRegistry;
+class NavMeshAgent;
+class Renderer;
 class Rigidbody;
+class TextMesh;
 class SceneObject;
 using ObjectRef = Ref<SceneObject>;
 }  // namespace eng
@@ -1010,6 +1015,24 @@ class Character : public eng::Behaviour {
   // Body, rig and animation references
   eng::ObjectRef mecanim;
   eng::ObjectRef anim;
+  // Components of parts that the frame reads, kept between frames (derived
+  // from the record, not part of it): the animator on `anim` and the agent on
+  // `agent` (animatorOf, agentOf), the balloon's text and picture, and the
+  // renderers that level of detail switches.
+  KeptComponent<eng::Animator> keptAnimator;
+  KeptComponent<eng::NavMeshAgent> keptAgent;
+  KeptComponent<eng::TextMesh> keptBalloonText;
+  struct KeptRenderers {
+    KeptComponent<eng::Renderer> balloonImage, skin, hair, hair2, megane, armBand, line;
+  } keptRenderers;
+  // From what the balloon was last placed (BaloonUpdate); stamp 0: never.
+  struct BalloonPlacing {
+    std::uint64_t stamp = 0;  // Transform::latestChangeStamp() once placed
+    eng::ObjectRef camera;
+    eng::Vector3 cameraAt;
+    float height = 0;
+    float ahead = 0;
+  } balloonPlaced;
   eng::ObjectRef rb;
   eng::ObjectRef cc;
   eng::ObjectRef ob1;

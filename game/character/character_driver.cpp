@@ -68,11 +68,15 @@ void countDown(float& timer, float dt) {
 }
 
 void agentOff(Character& c) {
-  if (auto* agent = componentAt<eng::NavMeshAgent>(c.agent); agent && agent->enabled()) agent->setEnabled(false);
+  if (eng::NavMeshAgent* agent = agentOf(c); agent && agent->enabled()) agent->setEnabled(false);
 }
 
+// Animator parameters the driver sets every frame.
+const eng::AnimParameterKey kSpeed{"speed"};
+const eng::AnimParameterKey kZombie{"Zombie"};
+
 void setAnimSpeed(Character& c, float value) {
-  if (eng::Animator* animator = animatorOf(c)) animator->setFloat("speed", value);
+  if (eng::Animator* animator = animatorOf(c)) animator->setFloat(kSpeed, value);
 }
 
 void destroyHeld(eng::ObjectRef& object) {
@@ -416,7 +420,7 @@ void Character::onFrame() {
     Zombie();
     return;
   }
-  animator->setBool("Zombie", false);
+  animator->setBool(kZombie, false);
   if (isPlayer) {
     Player();
     if (!Main::Auto || setupWindow) return;

@@ -8,6 +8,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 
@@ -26,6 +27,11 @@ void setBodyMesh(const eng::ObjectRef& skin, const std::string& mesh) {
   if (!renderer || mesh.empty()) return;
   if (renderer->sharedMesh() && renderer->sharedMesh()->name == mesh) return;
   renderer->setSharedMesh(mesh);
+}
+
+// The animator of `anim` on or off, written only on a change.
+void switchAnimator(const Character& c, bool on) {
+  if (eng::Animator* animator = animatorOf(c); animator && animator->enabled() != on) animator->setEnabled(on);
 }
 
 // Costumes drawn on the long low-detail body: 1, 8-10 and 13 up to `last`.
@@ -50,54 +56,54 @@ void Character::LOD() {
   if (sex == 1 && (type == 51 || type == 0)) {
     const bool zombie = type == 51;
     if (isDead) {
-      setAnimatorEnabled(anim, false);
-      setRendererEnabled(LR, false);
+      switchAnimator(*this, false);
+      setRendererEnabled(keptRenderers.line, LR, false);
       const bool hidden = zombie ? (distCamera >= 40 || (distCamera > 15 && !isRendere)) : !drawnNear;
       if (hidden) {
-        setRendererEnabled(skinRender, false);
-        setRendererEnabled(myMegane, false);
-        setRendererEnabled(armBand, false);
+        setRendererEnabled(keptRenderers.skin, skinRender, false);
+        setRendererEnabled(keptRenderers.megane, myMegane, false);
+        setRendererEnabled(keptRenderers.armBand, armBand, false);
       } else {
-        setRendererEnabled(skinRender, true);
-        setRendererEnabled(myMegane, true);
+        setRendererEnabled(keptRenderers.skin, skinRender, true);
+        setRendererEnabled(keptRenderers.megane, myMegane, true);
         setActiveIfChanged(Baloon, true);
-        if (isArmBand) setRendererEnabled(armBand, true);
+        if (isArmBand) setRendererEnabled(keptRenderers.armBand, armBand, true);
         if (!zombie) setSkinQuality(skinRender, 1);
       }
       return;
     }
     if (!zombie && distCamera >= 40 && !farViewAllowed()) {
       setActiveIfChanged(Baloon, false);
-      setRendererEnabled(LR, false);
-      setAnimatorEnabled(anim, false);
-      setRendererEnabled(skinRender, false);
-      setRendererEnabled(myMegane, false);
-      setRendererEnabled(armBand, false);
+      setRendererEnabled(keptRenderers.line, LR, false);
+      switchAnimator(*this, false);
+      setRendererEnabled(keptRenderers.skin, skinRender, false);
+      setRendererEnabled(keptRenderers.megane, myMegane, false);
+      setRendererEnabled(keptRenderers.armBand, armBand, false);
       useLOD = 3;
       return;
     }
     const bool middle = distCamera >= 15 && !inPool;
-    setRendererEnabled(LR, !middle);
-    setAnimatorEnabled(anim, true);
-    setRendererEnabled(skinRender, true);
+    setRendererEnabled(keptRenderers.line, LR, !middle);
+    switchAnimator(*this, true);
+    setRendererEnabled(keptRenderers.skin, skinRender, true);
     if (!middle) setActiveIfChanged(Baloon, true);
-    if (isArmBand) setRendererEnabled(armBand, true);
-    setRendererEnabled(myMegane, true);
+    if (isArmBand) setRendererEnabled(keptRenderers.armBand, armBand, true);
+    setRendererEnabled(keptRenderers.megane, myMegane, true);
     setSkinQuality(skinRender, middle ? 1 : 2);
     useLOD = middle ? 2 : 1;
     return;
   }
   if (!isRagDoll && type == 50) {
     if (isDead) {
-      setAnimatorEnabled(anim, false);
+      switchAnimator(*this, false);
       if (!drawnNear) {
-        setRendererEnabled(skinRender, false);
+        setRendererEnabled(keptRenderers.skin, skinRender, false);
         return;
       }
     } else {
-      setAnimatorEnabled(anim, true);
+      switchAnimator(*this, true);
     }
-    setRendererEnabled(skinRender, true);
+    setRendererEnabled(keptRenderers.skin, skinRender, true);
     return;
   }
   if (!isRagDoll && !isDead) {
@@ -107,29 +113,29 @@ void Character::LOD() {
     if (!hasHair || !(staff || student || type == 51)) return;
     const bool far = distCamera >= 40 && !farViewAllowed();
     if (far && (staff || student)) {
-      setRendererEnabled(LR, false);
-      setAnimatorEnabled(anim, false);
-      setRendererEnabled(skinRender, false);
+      setRendererEnabled(keptRenderers.line, LR, false);
+      switchAnimator(*this, false);
+      setRendererEnabled(keptRenderers.skin, skinRender, false);
       setActiveIfChanged(Baloon, false);
-      setRendererEnabled(myHair, false);
-      setRendererEnabled(myHair2, false);
-      setRendererEnabled(myMegane, false);
-      if (student) setRendererEnabled(armBand, false);
+      setRendererEnabled(keptRenderers.hair, myHair, false);
+      setRendererEnabled(keptRenderers.hair2, myHair2, false);
+      setRendererEnabled(keptRenderers.megane, myMegane, false);
+      if (student) setRendererEnabled(keptRenderers.armBand, armBand, false);
       if (staff) setSkinQuality(skinRender, 1);
       useLOD = 3;
       return;
     }
     const bool middle = distCamera >= 10 && (staff || !inPool);
-    setRendererEnabled(LR, !middle);
-    setAnimatorEnabled(anim, true);
-    setRendererEnabled(skinRender, true);
-    setRendererEnabled(myHair, true);
-    setRendererEnabled(myHair2, true);
-    setRendererEnabled(myMegane, true);
+    setRendererEnabled(keptRenderers.line, LR, !middle);
+    switchAnimator(*this, true);
+    setRendererEnabled(keptRenderers.skin, skinRender, true);
+    setRendererEnabled(keptRenderers.hair, myHair, true);
+    setRendererEnabled(keptRenderers.hair2, myHair2, true);
+    setRendererEnabled(keptRenderers.megane, myMegane, true);
     if (!middle) setActiveIfChanged(Baloon, true);
     setSkinQuality(skinRender, middle ? 1 : 2);
     if (staff) return;
-    if (isArmBand) setRendererEnabled(armBand, true);
+    if (isArmBand) setRendererEnabled(keptRenderers.armBand, armBand, true);
     const int lastLong = student ? 23 : 1 << 30;
     if (middle) {
       if (useLOD != 2 && main) {
@@ -164,13 +170,13 @@ void Character::LOD() {
     return;
   }
   // Ragdolls and the dead.
-  setRendererEnabled(LR, false);
-  setAnimatorEnabled(anim, false);
+  setRendererEnabled(keptRenderers.line, LR, false);
+  switchAnimator(*this, false);
   const bool show = drawnNear;
-  setRendererEnabled(skinRender, show);
-  setRendererEnabled(myHair, show);
-  setRendererEnabled(myHair2, show);
-  setRendererEnabled(myMegane, show);
+  setRendererEnabled(keptRenderers.skin, skinRender, show);
+  setRendererEnabled(keptRenderers.hair, myHair, show);
+  setRendererEnabled(keptRenderers.hair2, myHair2, show);
+  setRendererEnabled(keptRenderers.megane, myMegane, show);
   if (show) setActiveIfChanged(Baloon, true);
 }
 

@@ -34,8 +34,15 @@ constexpr std::array<std::string_view, 19> kDroppedPoses = {
     "Seiza",    "Sleep2",   "Peace",       "UsaPeace", "Pose2",  "Pose3",  "Pose4",
     "Pose5",    "Pose6",    "Pose7",       "JankenGu", "JankenPa", "JankenChoki", "Dance",
     "Dance2",   "Dance3",   "Dance4",      "Dance5",   "Hug"};
-constexpr std::array<std::string_view, 9> kClearedPoseBools = {"Piano", "BlackBoard", "Sleep", "SitDown", "SitDown2",
-                                                               "SitDown3", "typing", "Bath", "Sanity"};
+// Animator parameters set on every step of a walk.
+const eng::AnimParameterKey kSpeed{"speed"};
+const eng::AnimParameterKey kCrouch{"Crouch"};
+const eng::AnimParameterKey kSitDown{"SitDown"};
+const eng::AnimParameterKey kSitDown2{"SitDown2"};
+const std::array<eng::AnimParameterKey, 9> kClearedPoseBools = {
+    eng::AnimParameterKey{"Piano"},  eng::AnimParameterKey{"BlackBoard"}, eng::AnimParameterKey{"Sleep"},
+    eng::AnimParameterKey{"SitDown"}, eng::AnimParameterKey{"SitDown2"},  eng::AnimParameterKey{"SitDown3"},
+    eng::AnimParameterKey{"typing"}, eng::AnimParameterKey{"Bath"},       eng::AnimParameterKey{"Sanity"}};
 
 template <std::size_t N>
 bool isAny(std::string_view name, const std::array<std::string_view, N>& names) {
@@ -49,7 +56,7 @@ eng::Vector3 onLevelOf(eng::Vector3 p, const eng::Vector3& reference) {
 }
 
 void setWalkAnimSpeed(eng::Animator* animator, float value) {
-  if (animator) animator->setFloat("speed", value);
+  if (animator) animator->setFloat(kSpeed, value);
 }
 
 }  // namespace
@@ -62,7 +69,7 @@ void Character::followPath() {
   eng::Transform& self = transform();
 
   if (isMobile) {
-    if (animator) animator->setBool("SitDown", true);
+    if (animator) animator->setBool(kSitDown, true);
     if (mobileNo == 6 && BikeZenrin) {
       bikeAngle += speed * dt;
       if (bikeAngle >= 360) bikeAngle -= 360;
@@ -72,13 +79,13 @@ void Character::followPath() {
     }
   } else if (animator) {
     if (animator->enabled()) {
-      animator->setBool("Crouch", isCrouch);
-      for (std::string_view name : kClearedPoseBools) animator->setBool(name, false);
+      animator->setBool(kCrouch, isCrouch);
+      for (const eng::AnimParameterKey& pose : kClearedPoseBools) animator->setBool(pose, false);
       if (isAny(_stateInfo.name, kHoldingStates) || isAny(_transitionInfo.name, kHoldingTransitions)) return;
       if (isAny(_stateInfo.name, kDroppedPoses)) animator->crossFade("idle", 0);
     } else {
       animator->setEnabled(true);
-      if (animator->getBool("SitDown") || animator->getBool("SitDown2")) return;
+      if (animator->getBool(kSitDown) || animator->getBool(kSitDown2)) return;
       animator->setEnabled(false);
     }
   }

@@ -6,7 +6,9 @@
 // target's own body. The line is cast past triggers, and a first hit inside
 // the target's own object counts as clear; walls, furniture and a third
 // body still block.
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
@@ -22,6 +24,8 @@ namespace game {
 namespace {
 
 constexpr float kMissingDistance = 9999;
+// The nearest search's best before any candidate: one must be nearer than this.
+constexpr float kNoneNearer = 999;
 constexpr int kPlayerNo = 2;
 
 eng::Vector3 positionOf(const eng::SceneObject& o) { return o.transform().position(); }
@@ -106,27 +110,80 @@ int Character::GetNearest0(int kind) {
       static_cast<int>(Main::chcc.size()) > kPlayerNo ? Main::chcc[kPlayerNo].get() : nullptr;
   const eng::Vector3 here = transform().position();
   const eng::Vector3 facing = transform().forward();
-  float best = 999;
-  int result = -1;
+
+  // The choice is the one a walk through the roster makes: a candidate nearer
+  // than the best so far (by its true distance) that is in sight becomes the
+  // best, at its eye-drawing distance. Sight lines are the cost, so they are
+  // cast nearest first and only as far as the walk's answer needs them.
+  struct Candidate {
+    int no;
+    float distance;  // true
+    float drawn;     // 5 % less for a walker
+    const Character* character;
+    const eng::SceneObject* object;
+    int seen;    // -1 not cast yet, 0 blocked, 1 in sight
+    bool tried;  // taken in the nearest-first rounds
+  };
+  static std::vector<Candidate> candidates;  // roster order; reused, the search allocates once
+  candidates.clear();
   const std::size_t count = std::min(Main::ch.size(), Main::chcc.size());
   for (std::size_t n = 0; n < count; ++n) {
     const int i = static_cast<int>(n);
-    const eng::SceneObject* object = Main::ch[n].get();
+    // The record's own flags first: most of the roster is of another kind.
     const Character* c = Main::chcc[n].get();
-    if (i == no || !object || !c || c->isExit || !c->playerHead) continue;
+    if (i == no || !c || c->isExit || !kindMatches(kind, *c)) continue;
     if (player && (i == player->isDakko || i == player->isDrag || i == player->isDrag2)) continue;
-    if (!kindMatches(kind, *c)) continue;
+    const eng::SceneObject* object = Main::ch[n].get();
+    if (!object || !c->playerHead) continue;
     const eng::Vector3 offset = positionOf(*object) - here;
-    float d = offset.magnitude();
-    if (!(d < best)) continue;
+    const float d = offset.magnitude();
+    // Never nearer than the walk's first best (this also drops a distance that is no number).
+    if (!(d < kNoneNearer)) continue;
     // A walking character draws the eye: it counts as 5 % nearer.
-    if (!c->isGoal) d *= 0.95f;
+    const float drawn = c->isGoal ? d : d * 0.95f;
     const float a = eng::Vector3::dot(offset, facing);
-    if (a < -0.2f && d > 3) continue;
-    if (a < -0.4f && d > 0.2f && d < 3) continue;
-    if (d >= 1.5f && (!playerHead || !sightLineClear(*this, *c, *object))) continue;
-    result = i;
-    best = d;
+    if (a < -0.2f && drawn > 3) continue;
+    if (a < -0.4f && drawn > 0.2f && drawn < 3) continue;
+    candidates.push_back({i, d, drawn, c, object, -1, false});
+  }
+  const auto inSight = [this](Candidate& k) {
+    if (k.drawn < 1.5f) return true;
+    if (!playerHead) return false;
+    if (k.seen < 0) k.seen = sightLineClear(*this, *k.character, *k.object) ? 1 : 0;
+    return k.seen == 1;
+  };
+
+  // Nearest first (by drawn distance, then roster number): each round takes the
+  // nearest candidate not yet tried, until one is in sight.
+  const Candidate* first = nullptr;
+  for (std::size_t round = 0; round < candidates.size() && !first; ++round) {
+    Candidate* next = nullptr;
+    for (Candidate& k : candidates)
+      if (!k.tried && (!next || k.drawn < next->drawn)) next = &k;
+    next->tried = true;
+    if (inSight(*next)) first = next;
+  }
+  if (!first) return -1;
+  // The walk takes `first` unless its best on reaching it is no farther than
+  // `first`'s true distance, and only a candidate in sight that comes before
+  // it in the roster and is that near can have made it so. Once `first` is
+  // taken nothing after it can be: all in sight are drawn at least as far.
+  bool takesOver = true;
+  for (Candidate& k : candidates) {
+    if (k.no >= first->no) break;
+    if (k.drawn <= first->distance && inSight(k)) {
+      takesOver = false;
+      break;
+    }
+  }
+  if (takesOver) return first->no;
+  // The walk itself, with the sight lines already cast.
+  float best = kNoneNearer;
+  int result = -1;
+  for (Candidate& k : candidates) {
+    if (!(k.distance < best) || !inSight(k)) continue;
+    result = k.no;
+    best = k.drawn;
   }
   return result;
 }

@@ -55,10 +55,11 @@ eng::PhysicsWorld* physicsWorld() {
   return eng::Engine::exists() ? eng::Engine::current().service<eng::PhysicsWorld>() : nullptr;
 }
 
-eng::Animator* animatorOf(const Character& c) { return c.anim ? c.anim->getComponent<eng::Animator>() : nullptr; }
+eng::Animator* animatorOf(const Character& c) { return c.keptAnimator.of(c.anim); }
 
-AgentHold::AgentHold(Character& c)
-    : agent_(c.agent && !c.isBus ? c.agent->getComponent<eng::NavMeshAgent>() : nullptr) {
+eng::NavMeshAgent* agentOf(const Character& c) { return c.keptAgent.of(c.agent); }
+
+AgentHold::AgentHold(Character& c) : agent_(c.isBus ? nullptr : agentOf(c)) {
   if (!agent_ || agent_->enabled()) return;
   agent_->updatePosition = true;
   agent_->updateRotation = true;

@@ -35,7 +35,10 @@ float rosterRowValue(const std::vector<float>& row, int no);
 // The current engine's services, nullptr when it has none.
 eng::NavMesh* navMesh();
 eng::PhysicsWorld* physicsWorld();
+// The animator on the character's `anim` object and the agent on its `agent`
+// object, nullptr when there is none.
 eng::Animator* animatorOf(const Character& c);
+eng::NavMeshAgent* agentOf(const Character& c);
 
 // The character's navigation agent switched on (position and rotation updates
 // enabled; switching on puts the body onto the mesh) for the life of the hold

@@ -42,6 +42,10 @@ void setRendererEnabled(const eng::ObjectRef& object, bool on) {
   if (auto* renderer = componentAt<eng::Renderer>(object); renderer && renderer->enabled != on) renderer->enabled = on;
 }
 
+void setRendererEnabled(const KeptComponent<eng::Renderer>& kept, const eng::ObjectRef& object, bool on) {
+  if (eng::Renderer* renderer = kept.of(object); renderer && renderer->enabled != on) renderer->enabled = on;
+}
+
 void setAnimatorEnabled(const eng::ObjectRef& object, bool on) {
   if (auto* animator = componentAt<eng::Animator>(object); animator && animator->enabled() != on)
     animator->setEnabled(on);

@@ -6,8 +6,10 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/data/fields.h"
+#include "game/manager/kept_component.h"
 
 namespace eng {
+class Renderer;
 class SceneObject;
 class Transform;
 }  // namespace eng
@@ -32,6 +34,8 @@ eng::SceneObject* findRequired(std::string_view path);
 // object's own active flag. Each writes only on a change and does nothing
 // for a missing object or component.
 void setRendererEnabled(const eng::ObjectRef& object, bool on);
+// The same for a part switched every frame, its renderer kept in `kept`.
+void setRendererEnabled(const KeptComponent<eng::Renderer>& kept, const eng::ObjectRef& object, bool on);
 void setAnimatorEnabled(const eng::ObjectRef& object, bool on);
 void setActiveIfChanged(const eng::ObjectRef& object, bool on);
 

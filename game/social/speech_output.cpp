@@ -1,6 +1,7 @@
 // The output channels every part of the game speaks through: the speech
 // balloon, the player's HUD message and prompt lines, floating texts, the
 // emotion marks and one-shot sounds.
+#include <cstring>
 #include <string>
 
 #include "engine/app/engine.h"
@@ -36,8 +37,8 @@ constexpr int kMarkSteps = 10;
 constexpr float kMarkRise = 2;
 constexpr double kMarkAfterSeconds = 5;
 
-void setRendererOn(const eng::ObjectRef& object, bool on) {
-  if (auto* renderer = componentAt<eng::Renderer>(object)) renderer->enabled = on;
+void setBalloonImageOn(const Character& c, bool on) {
+  if (eng::Renderer* renderer = c.keptRenderers.balloonImage.of(c.FukidasiImage)) renderer->enabled = on;
 }
 
 void setActiveIfDifferent(const eng::ObjectRef& object, bool active) {
@@ -60,9 +61,9 @@ void updateHudLine(const eng::ObjectRef& line, std::string& remembered, const st
 
 void Character::showTalkText(const std::string& text) {
   if (type == static_cast<int>(CharacterType::zombie) || !FukidasiImage) return;
-  auto* mesh = componentAt<eng::TextMesh>(fukidasi);
+  auto* mesh = keptBalloonText.of(fukidasi);
   if (text.empty()) {
-    setRendererOn(FukidasiImage, false);
+    setBalloonImageOn(*this, false);
     if (mesh) mesh->text.clear();
     setActiveIfDifferent(Fukidasi, false);
     return;
@@ -76,7 +77,7 @@ void Character::showTalkText(const std::string& text) {
     else
       mesh->text = text;
   }
-  setRendererOn(FukidasiImage, true);
+  setBalloonImageOn(*this, true);
   ballonTalkTimer = no == playerNo ? kPlayerTalkSeconds : kTalkSeconds;
 }
 
@@ -115,7 +116,7 @@ void Character::pointText(const std::string& text, eng::Color col) {
 
 void Character::BaloonUpdate() {
   if (main && main->inPrecra) {
-    setRendererOn(FukidasiImage, false);
+    setBalloonImageOn(*this, false);
     setActiveIfDifferent(Fukidasi, false);
     return;
   }
@@ -124,9 +125,9 @@ void Character::BaloonUpdate() {
   if (distCamera > kBalloonMaxDistance) {
     setActiveIfDifferent(Fukidasi, false);
   } else {
-    const auto* mesh = componentAt<eng::TextMesh>(fukidasi);
+    const auto* mesh = keptBalloonText.of(fukidasi);
     const bool shown = mesh && !mesh->text.empty();
-    setRendererOn(FukidasiImage, shown);
+    setBalloonImageOn(*this, shown);
     setActiveIfDifferent(Fukidasi, shown);
   }
 
@@ -147,10 +148,20 @@ void Character::BaloonUpdate() {
     h = sex == 1 ? s + 0.75f : s + 0.7f;
     d = sex == 1 ? 0.22f : 0.2f;
   }
+  // Put where it was last put, from the same body pose (no change stamp on the
+  // balloon or above it), posture and camera spot, it is there already.
+  eng::Transform& balloon = root->transform();
+  eng::Camera* camera = eng::Camera::main(gameObject().scene());
+  const eng::Vector3 cameraAt = camera ? camera->transform().position() : eng::Vector3::zero();
+  BalloonPlacing& last = balloonPlaced;
+  if (last.stamp != 0 && !balloon.changedSince(last.stamp) && last.height == h && last.ahead == d &&
+      last.camera.get() == (camera ? &camera->gameObject() : nullptr) &&
+      std::memcmp(&last.cameraAt, &cameraAt, sizeof cameraAt) == 0)
+    return;
   eng::Transform& body = transform();
-  root->transform().setPosition(body.position() + eng::Vector3::up() * h + body.forward() * d);
-  if (eng::Camera* camera = eng::Camera::main(gameObject().scene()))
-    root->transform().setForward(root->transform().position() - camera->transform().position());
+  balloon.setPosition(body.position() + eng::Vector3::up() * h + body.forward() * d);
+  if (camera) balloon.setForward(balloon.position() - cameraAt);
+  last = {eng::Transform::latestChangeStamp(), camera ? &camera->gameObject() : nullptr, cameraAt, h, d};
 }
 
 eng::Routine Character::EmotionMarkMoving(std::string name, int no2) {

@@ -578,6 +578,54 @@ TEST_F(AnimationTest, UnknownNamesAndMissingControllersChangeNothingAndLogOnce) 
   EXPECT_FALSE(lost.animator->isInTransition(0));
 }
 
+TEST_F(AnimationTest, AParameterKeyFindsItsParameterInEachControllerItMeets) {
+  // A second controller with the parameters in another order and no "speed".
+  const auto text = eng::readResourceText("anim/fixture_body.json");
+  ASSERT_TRUE(text);
+  std::string reordered = *text;
+  // The whole line of the parameter `name` in the fixture's text (one a line).
+  const auto cut = [&reordered](const std::string& name) {
+    const std::size_t at = reordered.find("{ \"name\": \"" + name + "\"");
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = reordered.rfind('\n', at) + 1, end = reordered.find('\n', at) + 1;
+    std::string line = reordered.substr(start, end - start);
+    reordered.erase(start, end - start);
+    return line;
+  };
+  ASSERT_FALSE(cut("speed").empty());
+  const std::string moved = cut("FlyMove") + cut("Kick");
+  reordered.insert(reordered.rfind('\n', reordered.find("{ \"name\": \"SitDown\"")) + 1, moved);
+  // Fresh controllers: what was logged once is remembered per controller.
+  const auto one = eng::AnimatorController::fromJsonText(*text, "fixture_first");
+  const auto other = eng::AnimatorController::fromJsonText(reordered, "fixture_reordered");
+  ASSERT_TRUE(one && other);
+  ASSERT_NE(other->findParameter("SitDown"), one->findParameter("SitDown"));
+
+  eng::LogCapture log;
+  static const eng::AnimParameterKey kSitDown{"SitDown"};
+  static const eng::AnimParameterKey kSpeed{"speed"};
+  FixtureBody first(scene(), "");
+  FixtureBody second(scene(), "", "second");
+  first.animator->setController(one);
+  second.animator->setController(other);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (bool sitting : {true, false}) {
+      first.animator->setBool(kSitDown, sitting);
+      second.animator->setBool(kSitDown, !sitting);
+      EXPECT_EQ(first.animator->getBool("SitDown"), sitting);
+      EXPECT_EQ(second.animator->getBool(kSitDown), !sitting);
+      EXPECT_EQ(second.animator->getInteger("FlyMove"), 0) << "the key's index is the second controller's own";
+    }
+    first.animator->setFloat(kSpeed, 0.5f);
+    second.animator->setFloat(kSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(first.animator->getFloat("speed"), 0.5f);
+    first.animator->setFloat(kSitDown, 1);  // a bool used as a float
+  }
+  EXPECT_EQ(log.count("no parameter \"speed\" in controller \"fixture_reordered\""), 1);
+  EXPECT_EQ(log.count("\"SitDown\" of controller \"fixture_first\" is used with the wrong type"), 1);
+}
+
 struct BadData {
   const char* label;
   const char* json;

@@ -119,7 +119,17 @@ std::vector<std::string> readLines(const std::filesystem::path& file) {
   return lines;
 }
 
-class ContactRecord : public game_test::WholeCast {};
+// A minute of the full cast with every contact noted takes minutes under the
+// sanitizers: the release pass of scripts/test runs it.
+class ContactRecord : public game_test::WholeCast {
+ protected:
+  void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__  // set by the compiler in the sanitizer build
+    GTEST_SKIP() << "runs in the release build's pass of scripts/test";
+#endif
+    WholeCast::SetUp();
+  }
+};
 
 TEST_F(ContactRecord, AMinuteOfTheFullCastLunchHearsTheContactsItHeardBefore) {
   eng::PhysicsWorld* physics = run.engine().service<eng::PhysicsWorld>();

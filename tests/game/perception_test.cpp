@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
 #include "game/game_fixture.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/walkers.h"
 
@@ -161,6 +164,65 @@ TEST(Perception, TheCarriedBodyIsNeverFoundAndACachedTeacherIsReturnedAsItIs) {
   EXPECT_EQ(f.searcher->GetNearest0(2), 12);
   f.searcher->lookableNearestNo = -1;
   EXPECT_EQ(f.searcher->GetNearest0(2), 13);
+}
+
+// The nearest living one as a walk through the roster finds it, casting a
+// sight line to every candidate nearer than the best so far.
+int rosterWalk(Character& viewer) {
+  eng::PhysicsWorld* physics = game::physicsWorld();
+  const eng::Vector3 here = viewer.transform().position();
+  const eng::Vector3 facing = viewer.transform().forward();
+  float best = 999;
+  int result = -1;
+  for (std::size_t n = 0; n < game::Main::chcc.size(); ++n) {
+    const Character* c = game::Main::chcc[n].get();
+    if (!c || static_cast<int>(n) == viewer.no || c->isExit || !c->playerHead || c->isDead) continue;
+    const eng::Vector3 offset = c->transform().position() - here;
+    float d = offset.magnitude();
+    if (!(d < best)) continue;
+    if (!c->isGoal) d *= 0.95f;
+    const float a = eng::Vector3::dot(offset, facing);
+    if ((a < -0.2f && d > 3) || (a < -0.4f && d > 0.2f && d < 3)) continue;
+    if (d >= 1.5f) {
+      const auto hit = physics->linecast(viewer.playerHead->transform().position(),
+                                         c->playerHead->transform().position(), 1u << eng::kDefaultLayer,
+                                         eng::TriggerInteraction::Ignore);
+      if (hit && !game::isWithin(hit->object.get(), &c->gameObject())) continue;
+    }
+    result = static_cast<int>(n);
+    best = d;
+  }
+  return result;
+}
+
+TEST(Perception, TheNearestIsTheRosterWalksChoiceInCrowdsOfWalkersAndStanders) {
+  Field f;
+  ASSERT_TRUE(f.searcher);
+  for (int no = 14; no <= 17; ++no) f.others.push_back(walkers::place(f.run, no, walkers::kField + kAway));
+  for (Character* c : f.others) ASSERT_NE(c, nullptr);
+  eng::Random random(29);
+  int found = 0;
+  for (int trial = 0; trial < 150; ++trial) {
+    f.reset();
+    std::vector<float> radii;
+    for (std::size_t i = 0; i < f.others.size(); ++i) {
+      // Often nearly as far as one before: a walker and a stander within the walker's 5 %.
+      const bool nearTie = !radii.empty() && random.value() < 0.4f;
+      const float r = nearTie ? radii[random.index(radii.size())] * random.range(0.94f, 1.02f) : random.range(0.5f, 9.0f);
+      radii.push_back(r);
+      const float angle = random.range(-2.4f, 2.4f);  // radians off the facing: some behind
+      f.put(static_cast<int>(i), {r * std::sin(angle), 0, r * std::cos(angle)}, random.value() < 0.5f);
+      f.others[i]->isDead = random.value() < 0.15f;
+    }
+    if (random.value() < 0.5f)
+      f.wall->transform().setPosition(walkers::kField +
+                                      eng::Vector3(random.range(-3.0f, 3.0f), 1.5f, random.range(1.0f, 6.0f)));
+    f.frame();
+    const int expected = rosterWalk(*f.searcher);
+    EXPECT_EQ(f.searcher->GetNearest0(0), expected) << "trial " << trial;
+    found += expected >= 0;
+  }
+  EXPECT_GT(found, 75) << "most trials have someone in sight";
 }
 
 TEST(Perception, TheSightTestAtItsEdgesAndForMissingCharacters) {

@@ -162,6 +162,51 @@ TEST_F(SpeechOutputTest, TheBalloonSitsByPostureAndFacesAwayFromTheCamera) {
   }
 }
 
+TEST_F(SpeechOutputTest, TheBalloonFollowsEveryChangeOfBodyPostureCameraAndItsOwnPlace) {
+  Character* c = game_test::placeBound(run, 10, "Tavinel/npc", kOpenGround);
+  ASSERT_NE(c, nullptr);
+  eng::Transform& camera = run.find("/Main Camera")->transform();
+  eng::Transform& balloon = c->Baloon->transform();
+  const auto placedRight = [&](float h, float d) {
+    const eng::Transform& body = c->transform();
+    const eng::Vector3 expected = body.position() + eng::Vector3::up() * h + body.forward() * d;
+    const eng::Vector3 fromCamera = balloon.position() - camera.position();
+    return eng::Vector3::distance(balloon.position(), expected) < 1e-3f &&
+           eng::Vector3::dot(balloon.forward(), fromCamera.normalized()) > 0.999f;
+  };
+  struct Change {
+    const char* what;
+    void (*make)(Character&, eng::Transform& camera, eng::Transform& balloon);
+    float h, d;
+  };
+  const Change changes[] = {
+      {"nothing", [](Character&, eng::Transform&, eng::Transform&) {}, 1.7f, 0.2f},
+      {"the body steps aside",
+       [](Character& c, eng::Transform&, eng::Transform&) { c.transform().setPosition(kOpenGround + eng::Vector3(2, 0, 1)); },
+       1.7f, 0.2f},
+      {"the body turns",
+       [](Character& c, eng::Transform&, eng::Transform&) { c.transform().setRotation(eng::Quaternion::euler(0, 90, 0)); },
+       1.7f, 0.2f},
+      {"the body grows",
+       [](Character& c, eng::Transform&, eng::Transform&) { c.transform().setLocalScale({1.1f, 1.1f, 1.1f}); }, 1.8f, 0.2f},
+      {"it sits down", [](Character& c, eng::Transform&, eng::Transform&) { c.isSitdown = true; }, 1.4f, 0.2f},
+      {"the camera moves",
+       [](Character& c, eng::Transform& cam, eng::Transform&) {
+         cam.setPosition(c.transform().position() + eng::Vector3(3, 2, -3));
+       },
+       1.4f, 0.2f},
+      {"something else moves the balloon",
+       [](Character&, eng::Transform&, eng::Transform& b) { b.setPosition(b.position() + eng::Vector3(0, 5, 0)); }, 1.4f,
+       0.2f},
+  };
+  for (const Change& k : changes) {
+    SCOPED_TRACE(k.what);
+    k.make(*c, camera, balloon);
+    c->BaloonUpdate();
+    EXPECT_TRUE(placedRight(k.h, k.d));
+  }
+}
+
 class EmotionMarkTest : public ::testing::Test {
  protected:
   GameRun run;

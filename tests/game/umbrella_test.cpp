@@ -74,7 +74,8 @@ TEST(Umbrella, OpenInTheOpenAwayUnderARoofAndWhenTheRainStops) {
   c.timerFast = 0;
   f.run.runSeconds(0.1);
   ASSERT_EQ(umbrellaName(c), "Umbrella2");
-  const eng::SceneObject* first = c.kasa.get();
+  // Kept by handle: the allocator may give the next umbrella the first one's address.
+  const eng::ObjectRef first = c.kasa;
 
   c.transform().setPosition(kIndoors);
   f.settle();
@@ -87,7 +88,8 @@ TEST(Umbrella, OpenInTheOpenAwayUnderARoofAndWhenTheRainStops) {
   f.settle();
   c.updateKasa();
   ASSERT_TRUE(c.kasa) << "a new one on stepping out";
-  EXPECT_NE(c.kasa.get(), first);
+  EXPECT_FALSE(first) << "the first one was destroyed";
+  EXPECT_NE(c.kasa, first);
   c.updateKasa();
   EXPECT_TRUE(c.kasa) << "kept in the open";
 
