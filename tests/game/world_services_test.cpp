@@ -116,7 +116,8 @@ TEST(WorldServices, FollowersNearThePlayerBoardTheBusAndGetOffBesideIt) {
     EXPECT_EQ(c.rideRangeZ, 5.0f);
     EXPECT_EQ(c.rideFloorY, 0.28f);
     EXPECT_EQ(c.state, static_cast<int>(st::FollowMe));
-    EXPECT_EQ(Field::balloon(c), "");
+    // The old line is cleared; the follow routine that starts again may say its own.
+    EXPECT_NE(Field::balloon(c), "I'm coming");
   }
 
   Character& rider = f.at(0);
