@@ -10,7 +10,7 @@
 // cast does moves: a faster frame must leave it as it is. A change that means
 // to alter the day renews it with CAMPUS_RENEW_TEST_DATA=1 and says why.
 //
-// About 390,000 frames, half an hour and more even in the release build: the
+// About 390,000 frames, six minutes and more even in the release build: the
 // test runs only when CAMPUS_WHOLE_DAY=1 is set, in an optimised build, as a
 // change to the frame's cost is checked (scripts/test leaves it out).
 #include <gtest/gtest.h>
