@@ -74,15 +74,9 @@ void bullet::onStart() {
 }
 
 void bullet::onFrame() {
-  const float dt = eng::engineTime().deltaTime;
-  transform().setPosition(transform().position() + fw * (dt * speed));
-  timer -= dt;
-  if (timer <= 0) {
-    gameObject().scene().destroy(&gameObject());
-    return;
-  }
+  if (!flyStraight(*this, fw, speed, timer)) return;
   if (eng::CapsuleCollider* capsule = col.get(); capsule && capsule->radius() < kFullRadius)
-    capsule->setRadius(capsule->radius() + dt);
+    capsule->setRadius(capsule->radius() + eng::engineTime().deltaTime);
 }
 
 void bullet::onTriggerEnter(eng::Collider& other) {

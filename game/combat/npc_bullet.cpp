@@ -1,6 +1,5 @@
 #include "game/combat/npc_bullet.h"
 
-#include "engine/app/engine.h"
 #include "engine/data/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
@@ -33,12 +32,7 @@ void NPCbullet::onStart() {
   timer = kLifeSeconds;
 }
 
-void NPCbullet::onFrame() {
-  const float dt = eng::engineTime().deltaTime;
-  transform().setPosition(transform().position() + fw * (dt * kMetresPerSecond));
-  timer -= dt;
-  if (timer <= 0) gameObject().scene().destroy(&gameObject());
-}
+void NPCbullet::onFrame() { flyStraight(*this, fw, kMetresPerSecond, timer); }
 
 void NPCbullet::onTriggerEnter(eng::Collider& other) {
   if (gameObject().destroyPending()) return;

@@ -1,6 +1,5 @@
 #include "game/combat/police_bullet.h"
 
-#include "engine/app/engine.h"
 #include "engine/data/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
@@ -39,13 +38,7 @@ void PoliceBullet::fields(eng::FieldVisitor& v) {
 
 void PoliceBullet::onStart() { timer = kLifeSeconds; }
 
-void PoliceBullet::onFrame() {
-  const float dt = eng::engineTime().deltaTime;
-  eng::Transform& t = transform();
-  t.setPosition(t.position() + fw * (kMetresPerSecond * dt));
-  timer -= dt;
-  if (timer <= 0) gameObject().scene().destroy(&gameObject());
-}
+void PoliceBullet::onFrame() { flyStraight(*this, fw, kMetresPerSecond, timer); }
 
 void PoliceBullet::onTriggerEnter(eng::Collider& other) {
   if (gameObject().destroyPending()) return;

@@ -1,5 +1,6 @@
 #include "game/combat/projectile_hits.h"
 
+#include "engine/app/engine.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -8,6 +9,16 @@
 #include "game/manager/scene_util.h"
 
 namespace game {
+
+bool flyStraight(eng::Behaviour& projectile, const eng::Vector3& fw, float metresPerSecond, float& lifeLeft) {
+  const float dt = eng::engineTime().deltaTime;
+  eng::Transform& t = projectile.transform();
+  t.setPosition(t.position() + fw * (dt * metresPerSecond));
+  lifeLeft -= dt;
+  if (lifeLeft > 0) return true;
+  projectile.gameObject().scene().destroy(&projectile.gameObject());
+  return false;
+}
 
 namespace {
 constexpr float kEffectBack = 0.2f;

@@ -1,7 +1,10 @@
 #pragma once
-// What the bullets share when they strike: the "Explosion" puff left 0.2
-// back along the shot, and a window ("win", "bigWin") shattered by a shot.
+// What the bullets share: the straight flight with its life running down,
+// and when they strike, the "Explosion" puff left 0.2 back along the shot and
+// a window ("win", "bigWin") shattered by a shot.
 #include <string>
+
+#include "engine/math/vector.h"
 
 namespace eng {
 class Behaviour;
@@ -11,6 +14,11 @@ class SceneObject;
 namespace game {
 
 class Main;
+
+// One frame of a straight flight on the engine's frame time: the projectile
+// moves along fw at metresPerSecond and lifeLeft runs down; when it is spent
+// the projectile is destroyed and the answer is false.
+bool flyStraight(eng::Behaviour& projectile, const eng::Vector3& fw, float metresPerSecond, float& lifeLeft);
 
 // A copy of "Explosion" 0.2 back from the projectile along its forward, with
 // its rotation, gone after `lifeSeconds`; a negative life takes the copy's

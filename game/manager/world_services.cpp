@@ -15,6 +15,7 @@
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/player/missing_once.h"
+#include "game/world/bus.h"
 #include "game/world/trump.h"
 
 namespace game {
@@ -25,11 +26,7 @@ using st = Character::st;
 
 constexpr int kYacht = 2;
 constexpr float kVehicleLift = 0.8f;
-constexpr float kBoardingMetres = 6;
 constexpr float kOffBusMetres = 2;
-constexpr float kSeatHalfWidth = 1.2f;
-constexpr float kSeatHalfLength = 5;
-constexpr float kBusFloor = 0.28f;
 constexpr float kZombieSpread = 2;
 
 void missingOnce(std::string_view what) {
@@ -114,19 +111,12 @@ void Main::followerRideBus() {
     missingOnce(vehicle ? "followerRideBus: no player" : "followerRideBus: no bus");
     return;
   }
-  eng::Random& random = eng::gameRandom();
   for (std::size_t i = 0; i < chcc.size(); ++i) {
     Character* c = chcc[i].get();
     if (!canRideAlong(c, playerNo) || !followsPlayer(*c, playerNo) || c->isBus) continue;
-    if (eng::Vector3::distance(c->transform().position(), player->transform().position()) >= kBoardingMetres) continue;
-    c->showTalkText("");
-    c->isBus = true;
-    c->transform().setParent(&vehicle->transform());
-    c->transform().setLocalPosition({random.range(-kSeatHalfWidth, kSeatHalfWidth), kBusFloor,
-                                     random.range(-kSeatHalfLength, kSeatHalfLength)});
-    c->rideRangeX = kSeatHalfWidth;
-    c->rideRangeZ = kSeatHalfLength;
-    c->rideFloorY = kBusFloor;
+    if (eng::Vector3::distance(c->transform().position(), player->transform().position()) >= game::bus::kBoardingReach)
+      continue;
+    game::bus::takeAboard(*c, vehicle->transform());
     c->state = static_cast<int>(st::FollowMe);
     c->nextState = -1;
     c->newGoal();

@@ -129,7 +129,6 @@ void bus::onTriggerEnter(eng::Collider& other) {
 
 void bus::rideNPC() {
   eng::Transform& self = transform();
-  eng::Random& random = eng::gameRandom();
   for (int i = 0; i < static_cast<int>(Main::ch.size()); ++i) {
     Character* c = Main::rosterCharacter(i);
     if (!c || c->type >= static_cast<int>(CharacterType::zombie) || c->isDead || c->sleep || c->isRocked ||
@@ -153,19 +152,24 @@ void bus::rideNPC() {
     if ((!fromStop1 && !is(c->state, st::busStop2)) || c->isBus ||
         eng::Vector3::distance(c->transform().position(), self.position()) >= kBoardingReach)
       continue;
-    c->showTalkText("");
-    c->isBus = true;
-    c->transform().setParent(&self);
-    const float x = random.range(-kRideRangeX, kRideRangeX);
-    const float along = random.range(-kRideRangeZ, kRideRangeZ);
-    c->transform().setLocalPosition({x, kRideFloorY, along});
-    c->rideRangeX = kRideRangeX;
-    c->rideRangeZ = kRideRangeZ;
-    c->rideFloorY = kRideFloorY;
+    takeAboard(*c, self);
     c->state = static_cast<int>(st::mobile);
     if (fromStop1) c->nextState = static_cast<int>(st::sea);
     c->newGoal();
   }
+}
+
+void bus::takeAboard(Character& rider, eng::Transform& floor) {
+  eng::Random& random = eng::gameRandom();
+  rider.showTalkText("");
+  rider.isBus = true;
+  rider.transform().setParent(&floor);
+  const float x = random.range(-kRideRangeX, kRideRangeX);
+  const float along = random.range(-kRideRangeZ, kRideRangeZ);
+  rider.transform().setLocalPosition({x, kRideFloorY, along});
+  rider.rideRangeX = kRideRangeX;
+  rider.rideRangeZ = kRideRangeZ;
+  rider.rideFloorY = kRideFloorY;
 }
 
 }  // namespace game

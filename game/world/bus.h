@@ -40,6 +40,7 @@ using ObjectRef = Ref<SceneObject>;
 
 namespace game {
 
+class Character;
 class Main;
 
 class bus : public eng::Behaviour {
@@ -65,6 +66,10 @@ class bus : public eng::Behaviour {
   void onTriggerEnter(eng::Collider& other) override;
 
   void rideNPC();
+  // Puts rider aboard the bus whose transform is floor: its balloon cleared,
+  // a child of the bus at a random place of the floor's walkable rectangle,
+  // its ride ranges set. Its state is the caller's to give.
+  static void takeAboard(Character& rider, eng::Transform& floor);
 
  private:
   bool wayReady() const;
