@@ -820,7 +820,22 @@ def templates():
 
     t["Tavinel/ZomOyaji_head"] = severed_head()
     t["Tavinel/ArmBand"] = arm_band()
+    t["Tavinel/netGhost"] = net_ghost()
     return t
+
+
+def net_ghost():
+    """The figure another online player is shown as: a student's animated body
+    (its animator has "SitDown") with the player's name in "StatusText" over an
+    outline "StatusTextOutline" above the head."""
+    ghost = model("netGhost", hips_rig("f02", GIRL, "animated"), MESH_NAMES["f02"])
+    label = lambda name, colour, pos: node(name, pos, layer="Ignore Raycast", components=[
+        comp("TextMesh", {"text": "", "color": list(COLOURS[colour]), "characterSize": 0.05,
+                          "anchor": "MiddleCenter", "alignment": "Center", "shadowCastingMode": "Off"})])
+    ghost["children"].append(node("characterUI", (0, 1.75, 0.2), layer="Ignore Raycast", children=[
+        label("StatusText", "Balloon", (0, 0, 0)),
+        label("StatusTextOutline", "EyeBlack", (0.004, -0.004, 0.003))]))
+    return ghost
 
 
 def severed_head():

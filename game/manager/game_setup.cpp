@@ -17,6 +17,7 @@
 #include "game/player/player_controls.h"
 #include "game/services/publisher_glue.h"
 #include "game/services/save_data.h"
+#include "game/testscenes/test_scenes.h"
 #include "game/ui/language_components.h"
 #include "game/world/world_records.h"
 #include "game/world/world_effects.h"
@@ -48,6 +49,7 @@ void setupGame(eng::Engine&) {
   registerBallStrikes(registry);
   registerCombatComponents(registry);
   registerGoat(registry);
+  registerTestSceneComponents(registry);
 }
 
 bool saveOnQuit() {
