@@ -136,7 +136,7 @@ GHOST_SPOT = (-63, 0, 20)  # where the load test seats its ghosts
 def test_load():
     x, y, z = GHOST_SPOT
     return [
-        camera("Main Camera", [x, 2.2, z - 5], [15, 0, 0]),
+        camera("Main Camera", [x, 2.2, z + 5.5], [15, 180, 0]),  # facing the seated crowd
         sun("Directional light"),
         floor("Ground", GHOST_SPOT, (24, 24)),
         canvas([fps_text()]),
