@@ -169,6 +169,17 @@ TEST(CharacterTest, UnknownModelKeepsItsFace) {
   EXPECT_EQ(weights(*s.face), before);
 }
 
+TEST(CharacterTest, SceneButtonsCallTheExpressionsAndTheBlink) {
+  CharacterScene s;
+  ASSERT_TRUE(s.ready());
+  ASSERT_TRUE(s.run.click("/Canvas/ButtonAngry"));
+  EXPECT_FLOAT_EQ(s.face->blendShapeWeight(15), 100);
+  ASSERT_TRUE(s.run.click("/Canvas/ButtonNormal"));
+  EXPECT_FLOAT_EQ(s.face->blendShapeWeight(15), 0);
+  ASSERT_TRUE(s.run.click("/Canvas/ButtonBlink"));
+  EXPECT_TRUE(s.run.runUntil([&] { return s.face->blendShapeWeight(test::kBlinkShape) == 100; }, 4.5));
+}
+
 TEST(CharacterTest, BoneFacesMoveTheCrossedEyes) {
   CharacterScene s;
   ASSERT_TRUE(s.ready());
