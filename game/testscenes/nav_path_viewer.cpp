@@ -15,7 +15,6 @@ namespace game::testscene {
 void navtest::onStart() {
   LR = gameObject().getComponent<eng::LineRenderer>();
   agent = gameObject().getComponent<eng::NavMeshAgent>();
-  path = {};
   if (eng::LineRenderer* line = LR.get()) {
     line->enabled = true;
     line->startWidth = kLineWidth;
