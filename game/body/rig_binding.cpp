@@ -331,16 +331,15 @@ void Character::setupNPC(int no2, bool flag) {
 }
 
 eng::SceneObject* wearArmBand(Character& r, eng::SceneObject* body) {
-  if (eng::SceneObject* band = r.armBand.get()) {
-    showRenderer(r.armBand);
-    return band;
+  eng::SceneObject* band = r.armBand.get();
+  if (!band) {
+    eng::SceneObject* arm = body ? Character::FindDeep(body, "LeftArm") : nullptr;
+    if (!arm) return nullptr;
+    band = placeTemplate(body->scene(), "Tavinel/ArmBand", &arm->transform());
+    if (!band) return nullptr;
+    band->transform().setLocalPosition({-0.08f, -0.008f, 0.003f});
+    band->transform().setLocalRotation(eng::Quaternion::euler(-85.36f, 194.9f, 73.9f));
   }
-  eng::SceneObject* arm = body ? Character::FindDeep(body, "LeftArm") : nullptr;
-  if (!arm) return nullptr;
-  eng::SceneObject* band = placeTemplate(body->scene(), "Tavinel/ArmBand", &arm->transform());
-  if (!band) return nullptr;
-  band->transform().setLocalPosition({-0.08f, -0.008f, 0.003f});
-  band->transform().setLocalRotation(eng::Quaternion::euler(-85.36f, 194.9f, 73.9f));
   auto* renderer = band->getComponent<eng::MeshRenderer>();
   if (!renderer) return nullptr;
   r.armBand = band;
