@@ -177,27 +177,23 @@ bool Character::Talkable(int no2) {
 
 namespace {
 
-// The wait the character asks for while its cool-down runs.
+// A wait the character asks for: `opening`, then the cool-down left in whole seconds.
+std::string withSecondsLeft(std::string opening, const Character& c) {
+  opening += std::to_string(static_cast<int>(c.timer2));
+  opening += Main::English ? "sec)" : "秒)";
+  return opening;
+}
+
 std::string justAMoment(const Character& c) {
-  const std::string seconds = std::to_string(static_cast<int>(c.timer2));
-  std::string line;
-  if (Main::English)
-    line = Main::Spanish ? "sólo un momento\n(" : "just a moment\n(";
-  else
-    line = c.sex == 1 ? "稍等一下\n(" : "等一下\n(";
-  line += seconds;
-  line += Main::English ? "sec)" : "秒)";
-  return line;
+  if (Main::English) return withSecondsLeft(Main::Spanish ? "sólo un momento\n(" : "just a moment\n(", c);
+  return withSecondsLeft(c.sex == 1 ? "稍等一下\n(" : "等一下\n(", c);
 }
 
 // A reason the character gives the player for not talking now, "" for none.
 std::string refusalToPlayer(const Character& c, const Character& player, const Main* m) {
   if (c.lastCommunicateNo == player.no && rosterRowValue(c.reputation, player.no) < 60 &&
       !(m && m->env1.greenTimer > 0)) {
-    std::string line = Main::English ? "I'm sorry\nWe already talked\n(" : "稍等一下\n(";
-    line += std::to_string(static_cast<int>(c.timer2));
-    line += Main::English ? "sec)" : "秒)";
-    return line;
+    return withSecondsLeft(Main::English ? "I'm sorry\nWe already talked\n(" : "稍等一下\n(", c);
   }
   if (c.timer2 > 0) return justAMoment(c);
   if (std::fabs(c.transform().position().y - player.transform().position().y) > kMostHeightApart)

@@ -215,12 +215,26 @@ std::string clubName(const Character& c, int club) {
   return club >= 0 && club < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(club)] : std::string();
 }
 
+// "<name> joined tennis club", "<name> quit tennis club" (Chinese: name, "和", club, what happened).
+std::string clubNews(const Main& m, const Character& player, int club, bool joined) {
+  std::string news = m.getName(player.no);
+  if (Main::English) {
+    news += joined ? " joined " : " quit ";
+    news += clubName(player, club);
+    news += " club";
+  } else {
+    news += "和";
+    news += clubName(player, club);
+    news += joined ? "加入俱乐部" : "退出俱乐部";
+  }
+  return news;
+}
+
 void joinOrQuit(Main& m, Character& player, Character& partner) {
   const int club = clubOf(m, partner);
-  std::string news = m.getName(player.no);
   if (club == kCouncil && player.clubNo == kCouncil) {
     say(partner, "Bye", "拜");
-    news += Main::English ? " quit Council" : "退出了学生会";
+    player.showMessage(m.getName(player.no) + (Main::English ? " quit Council" : "退出了学生会"));
     player.clubNo = 0;
     player.isArmBand = false;
     setRendererEnabled(player.armBand, false);
@@ -228,36 +242,19 @@ void joinOrQuit(Main& m, Character& player, Character& partner) {
     m.SetMissionComplete(kMissionClub);
     player.clubNo = kCouncil;
     say(partner, "Welcome!", "欢迎");
-    news += Main::English ? " joined Council" : "加入了学生会";
+    player.showMessage(m.getName(player.no) + (Main::English ? " joined Council" : "加入了学生会"));
     player.isArmBand = true;
     wearArmBand(player, &player.gameObject());
   } else if (club != 0 && player.clubNo == club) {
     say(partner, "Bye", "拜");
-    if (Main::English) {
-      news += " quit ";
-      news += clubName(player, club);
-      news += " club";
-    } else {
-      news += "和";
-      news += clubName(player, club);
-      news += "退出俱乐部";
-    }
+    player.showMessage(clubNews(m, player, club, false));
     player.clubNo = 0;
   } else if (club != 0) {
     m.SetMissionComplete(kMissionClub);
     player.clubNo = club;
     say(partner, "Welcome!", "欢迎");
-    if (Main::English) {
-      news += " joined ";
-      news += clubName(player, club);
-      news += " club";
-    } else {
-      news += "和";
-      news += clubName(player, club);
-      news += "加入俱乐部";
-    }
+    player.showMessage(clubNews(m, player, club, true));
   }
-  if (club != 0) player.showMessage(news);
   trigger(partner, "Greet2");
   trigger(player, "Greet");
   m.envSave();
