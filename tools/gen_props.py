@@ -1613,9 +1613,12 @@ def classroom_furniture():
                         ("box", "back", (0.42, 0.4, 0.03), (0, 0.72, -0.2), "lightwood")] + legs,
               [comp("chair", reserveNo=-1, type=0)])
     desk_legs = [("cyl", "leg", (0.03, 0.7), (x, 0.35, z), "steel") for x in (-0.27, 0.27) for z in (-0.19, 0.19)]
+    # The textbook and notebook lie on the desk only while its student sits at it in a lesson.
     furniture("desk02", [("box", "top", (0.6, 0.03, 0.42), (0, 0.715, 0), "lightwood"),
-                         ("box", "drawer", (0.56, 0.1, 0.36), (0, 0.64, 0), "wood")] + desk_legs,
-              [comp("desk", owner=-1)])
+                         ("box", "drawer", (0.56, 0.1, 0.36), (0, 0.64, 0), "wood"),
+                         ("box", "textbook", (0.18, 0.02, 0.25), (-0.13, 0.74, 0), "teal"),
+                         ("box", "notebook", (0.17, 0.01, 0.24), (0.13, 0.735, 0.02), "white")] + desk_legs,
+              [comp("desk", owner=-1, ob1="./textbook", ob2="./notebook")])
     furniture("desk01", [("box", "top", (1.2, 0.04, 0.6), (0, 0.74, 0), "wood"),
                          ("box", "front", (1.16, 0.6, 0.03), (0, 0.42, 0.28), "brown"),
                          ("box", "side", (0.03, 0.72, 0.56), (-0.57, 0.36, 0), "brown"),

@@ -24,6 +24,12 @@ eng::SceneObject* placeTemplate(eng::Scene& scene, const std::string& path, eng:
 // log line naming `what` when it lies outside; "" for an empty array.
 const std::string& clampedEntry(const std::vector<std::string>& entries, int index, std::string_view what);
 
+// The arm band on the character's bone "LeftArm" in `body` (made once from
+// "Tavinel/ArmBand", then reused), shown with the material of the
+// character's club (the council's for 101 and 102). nullptr when the body
+// has no such bone or the band no renderer.
+eng::SceneObject* wearArmBand(Character& r, eng::SceneObject* body);
+
 // The manager of a character, found by "/Main" once and kept.
 Main* managerOf(Character& character);
 

@@ -330,6 +330,29 @@ void Character::setupNPC(int no2, bool flag) {
   }
 }
 
+eng::SceneObject* wearArmBand(Character& r, eng::SceneObject* body) {
+  eng::SceneObject* band = r.armBand.get();
+  if (!band) {
+    eng::SceneObject* arm = body ? Character::FindDeep(body, "LeftArm") : nullptr;
+    if (!arm) return nullptr;
+    band = placeTemplate(body->scene(), "Tavinel/ArmBand", &arm->transform());
+    if (!band) return nullptr;
+    band->transform().setLocalPosition({-0.08f, -0.008f, 0.003f});
+    band->transform().setLocalRotation(eng::Quaternion::euler(-85.36f, 194.9f, 73.9f));
+  }
+  auto* renderer = band->getComponent<eng::MeshRenderer>();
+  if (!renderer) return nullptr;
+  r.armBand = band;
+  renderer->enabled = true;
+  const int club = r.clubNo;
+  const int i = club == 100 ? 2 : (club == 101 || club == 102) ? 3 : club == 110 ? 1 : 0;
+  if (Main* manager = managerOf(r)) {
+    const std::string& material = clampedEntry(manager->armBands, i, "armBands");
+    if (!material.empty()) renderer->setMaterial(material);
+  }
+  return band;
+}
+
 void Character::setupNPC2(int no2, bool) {
   Character* rp = Main::rosterCharacter(no2);
   eng::SceneObject* body = Main::rosterBody(no2);
@@ -364,24 +387,7 @@ void Character::setupNPC2(int no2, bool) {
 
   bindBalloon(r, body, true, false);
 
-  if (r.isArmBand && !r.armBand) {
-    eng::SceneObject* arm = FindDeep(body, "LeftArm");
-    if (!arm) return;
-    eng::SceneObject* band = placeTemplate(body->scene(), "Tavinel/ArmBand", &arm->transform());
-    if (!band) return;
-    band->transform().setLocalPosition({-0.08f, -0.008f, 0.003f});
-    band->transform().setLocalRotation(eng::Quaternion::euler(-85.36f, 194.9f, 73.9f));
-    auto* renderer = band->getComponent<eng::MeshRenderer>();
-    if (!renderer) return;
-    r.armBand = band;
-    renderer->enabled = true;
-    const int club = r.clubNo;
-    const int i = club == 100 ? 2 : (club == 101 || club == 102) ? 3 : club == 110 ? 1 : 0;
-    if (Main* manager = managerOf(r)) {
-      const std::string& material = clampedEntry(manager->armBands, i, "armBands");
-      if (!material.empty()) renderer->setMaterial(material);
-    }
-  }
+  if (r.isArmBand && !r.armBand) wearArmBand(r, body);
 }
 
 void Character::myHairMeganeSetup() {

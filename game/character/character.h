@@ -298,6 +298,9 @@ class Character : public eng::Behaviour {
   // (19) with the interrupted state pushed (pushTalk), and pops it when it ends.
   // Whether character no2 may open a conversation with this one now.
   bool Talkable(int no2);
+  // Whether the player (no2) may talk to this character now; a character
+  // that could but will not says why in its balloon.
+  bool Talkable2(int no2);
   // This character enters a conversation with no2 and says `text` ("" says
   // "buzz-buzz"): startTalk for the one who opens it, with the conversation
   // routine; startTalk2 for the other side and for talks with the player.
@@ -332,6 +335,9 @@ class Character : public eng::Behaviour {
   eng::Routine kiss(int no2);
   eng::Routine hug(int no2);
   void GetEmotionTogether(int no2, int pts);
+  // The player asks no2 for its social-network account (returned unstarted,
+  // game/social/account_exchange.cpp).
+  eng::Routine GetEmail(int no2);
   eng::Routine loverAfterBath(int loverNo);
   void loverComeOn();
   // The phone's group commands to characters near this one

@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/world/item_getter.h"
 
 namespace game {
 namespace {
@@ -171,6 +172,7 @@ void Character::wirePlayer() {
   eng::SceneObject& self = gameObject();
   eng::Scene& scene = self.scene();
   if (!rb) rb = objectWith<eng::Rigidbody>(self);
+  itemGetter::fitTo(self);
   for (const char* prop : {"writing_implements01_pen", "chalk01_white"})
     if (eng::SceneObject* o = FindDeep(&self, prop)) o->setActive(false);
 

@@ -149,6 +149,10 @@ class Main : public eng::Behaviour {
   void kujiButtonClick(int b);
   void talkWindowButtonClick(int b);
   void showTimeline(int no);
+  // Appends `text`, the name of no3 and the clock's hh:mm to no2's phone
+  // timeline (the newest 19 lines kept); none for a number outside the
+  // roster, a zombie or the openers of a chat.
+  void addTimeline(int no2, int no3, const std::string& text);
   // Stops the chat, ghost and command polling.
   void chatOff();
   // Missions: the list rows, their language, completion and the reward.

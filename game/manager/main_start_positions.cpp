@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
+#include "game/world/desk.h"
 #include "game/world/one_room.h"
 
 namespace game {
@@ -98,6 +99,9 @@ void Main::SetDeskChair(eng::SceneObject* anchor, int no2) {
     c->myChair = chair;
     c->myDesk = desk;
   }
+  // The desk stands half a metre before the chair's anchor, just beyond the
+  // reach of the desk's own search for its student: it is told whose it is.
+  if (auto* record = desk->getComponent<game::desk>()) record->owner = no2;
 }
 
 void Main::SetTeacherDesk(eng::SceneObject* anchor) {

@@ -175,6 +175,57 @@ bool Character::Talkable(int no2) {
   return d >= kClosest && d <= kFarthest;
 }
 
+namespace {
+
+// A wait the character asks for: `opening`, then the cool-down left in whole seconds.
+std::string withSecondsLeft(std::string opening, const Character& c) {
+  opening += std::to_string(static_cast<int>(c.timer2));
+  opening += Main::English ? "sec)" : "秒)";
+  return opening;
+}
+
+std::string justAMoment(const Character& c) {
+  if (Main::English) return withSecondsLeft(Main::Spanish ? "sólo un momento\n(" : "just a moment\n(", c);
+  return withSecondsLeft(c.sex == 1 ? "稍等一下\n(" : "等一下\n(", c);
+}
+
+// A reason the character gives the player for not talking now, "" for none.
+std::string refusalToPlayer(const Character& c, const Character& player, const Main* m) {
+  if (c.lastCommunicateNo == player.no && rosterRowValue(c.reputation, player.no) < 60 &&
+      !(m && m->env1.greenTimer > 0)) {
+    return withSecondsLeft(Main::English ? "I'm sorry\nWe already talked\n(" : "稍等一下\n(", c);
+  }
+  if (c.timer2 > 0) return justAMoment(c);
+  if (std::fabs(c.transform().position().y - player.transform().position().y) > kMostHeightApart)
+    return Main::English ? "It's disturbing others" : "在这里会碍事的";
+  if (Main::English && c.isKind(Kind::student) && c.power < 30) return "Sorry\nI'm tired";
+  if (c.isAnime("Sleep")) return Main::English ? "I'm sleepy " : "打瞌睡";
+  return {};
+}
+
+}  // namespace
+
+bool Character::Talkable2(int no2) {
+  const Character* talker = Main::rosterCharacter(no2);
+  if (!talker) return false;
+  const Character& player = *talker;
+  const Main* m = main.get();
+  if (m && (phoneFrameShown(*m) || m->isSniper)) return false;
+  if (isDead || isCommunicate || isKuji || state == -1 || freeze || asleep(*this) || !isNoRagDoll || isIced ||
+      isRocked)
+    return false;
+  if (isBus != player.isBus) return false;
+  if (m && (m->barber == no2 || (isKind(Kind::hairdresser) && m->barber != -1))) return false;
+  if (!isHumanKind(type)) return false;
+  const std::string reason = refusalToPlayer(*this, player, m);
+  if (!reason.empty()) {
+    showTalkText(reason);
+    return false;
+  }
+  const float d = getDistance(no2);
+  return d >= kClosest && d <= kFarthest;
+}
+
 bool Character::startTalk(int no2, const std::string& text) { return enterTalk(*this, no2, text, true); }
 
 bool Character::startTalk2(int no2, const std::string& text) { return enterTalk(*this, no2, text, false); }

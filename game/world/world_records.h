@@ -1,7 +1,9 @@
 #pragma once
-// The small world records on scene objects and templates: seats, flats,
-// house doorways, who sits at the card table, the fireworks fuse, the
-// fast-food tray, the balls' flight records and the clothes tickets.
+// The small world records on scene objects and templates: seats, desks,
+// flats, doors, house doorways, who sits at the card table, the fireworks
+// fuse, the shop markers, the cart, the fast-food parts and tray, the balls'
+// flight records, clothes tickets, syringes, medicines, sand piles and the
+// player's pickup sensor.
 namespace eng {
 class ComponentRegistry;
 }

@@ -24,6 +24,7 @@
 #include "engine/scene/scene.h"
 #include "game/component_lookup.h"
 #include "game/manager/game_setup.h"
+#include "game/world/desk.h"
 
 namespace {
 
@@ -360,6 +361,23 @@ TEST_F(PropTemplatesTest, ClassroomFurnitureIsFullSizeAtTheFurnishingScale) {
     EXPECT_LE(b.size().y, c.maxHeight) << c.path;
     EXPECT_NEAR(b.min().y, 0.0f, 0.01f) << c.path << " stands on the floor";
   }
+}
+
+TEST_F(PropTemplatesTest, AStudentsDeskCarriesItsTextbookAndNotebookOnTop) {
+  SceneObject* d = scene().instantiate("desk02");
+  ASSERT_NE(d, nullptr);
+  auto* record = d->getComponent<game::desk>();
+  ASSERT_NE(record, nullptr);
+  eng::Transform* board = d->transform().find("top");
+  ASSERT_NE(board, nullptr);
+  const eng::Bounds top = drawnBounds(board->gameObject());
+  for (const eng::ObjectRef* lesson : {&record->ob1, &record->ob2}) {
+    ASSERT_TRUE(*lesson);
+    EXPECT_EQ((*lesson)->transform().parent(), &d->transform());
+    EXPECT_GE(drawnBounds(**lesson).min().y, top.max().y - 1e-4f) << (*lesson)->name() << " lies on the top";
+  }
+  EXPECT_EQ(record->ob1->name(), "textbook");
+  EXPECT_EQ(record->ob2->name(), "notebook");
 }
 
 TEST_F(PropTemplatesTest, AWallSegmentStandsOnItsOriginAsTheSchoolsFenceDoes) {

@@ -15,6 +15,7 @@
 #include "game/manager/manager_tables.h"
 #include "game/manager/table_file.h"
 #include "game/ui/language_help.h"
+#include "game/world/item_getter.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -266,6 +267,33 @@ TEST_F(TableFileTest, ShortListIsKeptAndReported) {
   expectTableLength("tables/vocabulary.json", "hats", t.hats, 15);
   EXPECT_EQ(t.hats, std::vector<std::string>{"ArmyHat"});
   EXPECT_TRUE(log.contains("hats has 1 entries, expected 15"));
+}
+
+TEST_F(ManagerTablesTest, ThePickupSensorsFourTablesHoldTheirNamesInOrder) {
+  const game::itemGetter sensor;
+  ASSERT_EQ(sensor.foods.size(), 56u);
+  ASSERT_EQ(sensor.weapons.size(), 71u);
+  ASSERT_EQ(sensor.items.size(), 50u);
+  EXPECT_EQ(sensor.triggers, (std::vector<std::string>{"gravel", "basement", "basement2", "trashbox2"}));
+  const struct {
+    const std::vector<std::string>& table;
+    std::size_t at;
+    const char* name;
+  } spots[] = {
+      {sensor.foods, 0, "Cola"},           {sensor.foods, 10, "fish"},        {sensor.foods, 13, "medicine"},
+      {sensor.foods, 16, "Onigiri"},       {sensor.foods, 49, "pumpkin"},     {sensor.foods, 55, "Beer"},
+      {sensor.weapons, 1, "chair"},        {sensor.weapons, 20, "trashcan"},  {sensor.weapons, 24, "cart"},
+      {sensor.weapons, 57, "Cat"},         {sensor.weapons, 70, "Earphone"},  {sensor.items, 1, "item"},
+      {sensor.items, 2, "Chair"},          {sensor.items, 4, "bag"},          {sensor.items, 33, "fish"},
+      {sensor.items, 36, "cheese"},        {sensor.items, 49, "FireWorks"},
+  };
+  for (const auto& s : spots) EXPECT_EQ(s.table[s.at], s.name) << s.at;
+  // The manager's shorter tables agree with the sensor's but for "bag" and weapon 120.
+  const Main& m = *main_;
+  for (std::size_t i = 0; i < m.foods.size(); ++i)
+    EXPECT_TRUE(m.foods[i] == "bag" || m.foods[i] == sensor.foods[i]) << m.foods[i];
+  for (std::size_t i = 0; i < m.weapons.size(); ++i)
+    EXPECT_TRUE(i == 20 || m.weapons[i] == sensor.weapons[i]) << m.weapons[i];
 }
 
 }  // namespace
