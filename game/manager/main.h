@@ -465,10 +465,10 @@ class Main : public eng::Behaviour {
   eng::Routine HttpGetKuji2(std::string url);
   eng::Routine HttpGetKuji(std::string url);
   // Wire state: the offline line once per panel opening, the plain-http warning
-  // once, and each poll's failure once until it succeeds again.
+  // once, and each poll's failure once until it succeeds or fails otherwise.
   bool webOfflineLogged = false;
   bool webPlainHttpLogged = false;
-  std::array<bool, 3> webPollFailureLogged{};
+  std::array<std::string, 3> webPollFailure;
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;

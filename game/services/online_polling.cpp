@@ -67,12 +67,13 @@ eng::Routine Main::webPoll(int kind) {
   eng::HttpHandle www = client->get(url);
   co_await CheckTimeOut(www, kRequestTimeOut);
   const std::string error = webRequestError(www);
+  std::string& lastFailure = webPollFailure[static_cast<std::size_t>(kind)];
   if (!error.empty()) {
-    if (!webPollFailureLogged[kind]) eng::logMessage(std::string("webApi poll ") + kPollNames[kind] + ": " + error);
-    webPollFailureLogged[kind] = true;
+    if (error != lastFailure) eng::logMessage(std::string("webApi poll ") + kPollNames[kind] + ": " + error);
+    lastFailure = error;
     co_return;
   }
-  webPollFailureLogged[kind] = false;
+  lastFailure.clear();
   if (kind == chatPoll) {
     eng::SceneObject* o = ChatText.get();
     if (auto* t = o ? o->getComponent<eng::Text>() : nullptr) t->text = www.text();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -130,6 +131,15 @@ void Main::openOnlinePanel(bool chatPanel) {
   if (eng::InputField* field = inputField(chatPanel ? ChatNameField : GhostNameField))
     field->text = env1.chatUserName;
   setButton();
+  if (webReachable()) return;
+  const std::string offline = English ? "Offline: no server is set" : "离线：未设置服务器";
+  if (!webOfflineLogged) eng::logMessage("webApi: offline, no server address is set");
+  webOfflineLogged = true;
+  if (!chatPanel) {
+    if (Character* player = rosterCharacter(playerNo)) player->showMessage(offline);
+  } else if (eng::SceneObject* o = ChatText.get()) {
+    if (auto* text = o->getComponent<eng::Text>()) text->text = offline;
+  }
 }
 
 }  // namespace game

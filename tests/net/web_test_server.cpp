@@ -160,6 +160,11 @@ std::vector<std::string> WebTestServer::queries() const {
   return queries_;
 }
 
+std::vector<std::string> WebTestServer::rawTargets() const {
+  std::lock_guard lock(mutex_);
+  return rawTargets_;
+}
+
 bool WebTestServer::received(const std::string& part) const { return count(part) > 0; }
 
 int WebTestServer::count(const std::string& part) const {
@@ -183,6 +188,7 @@ void WebTestServer::handle(const std::string& script, const httplib::Request& re
 
   std::unique_lock lock(mutex_);
   queries_.push_back(query);
+  rawTargets_.push_back(req.target);
   const auto f = faults_.find(act);
   const Fault fault = f == faults_.end() ? Fault::None : f->second;
   if (fault == Fault::Hold) {

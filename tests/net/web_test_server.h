@@ -53,6 +53,8 @@ class WebTestServer {
   void setKuji(int answer, int prize, int level);
 
   std::vector<std::string> queries() const;
+  // The request targets as they came over the wire, still escaped.
+  std::vector<std::string> rawTargets() const;
   bool received(const std::string& part) const;  // some query contains `part`
   int count(const std::string& part) const;
   std::size_t hugeBytesSent() const;  // of the last 10 MB reply, before the client left
@@ -76,6 +78,7 @@ class WebTestServer {
   int held_ = 0;
   bool stopping_ = false;
   std::vector<std::string> queries_;
+  std::vector<std::string> rawTargets_;
   std::map<std::string, Fault> faults_;
   std::map<std::string, std::string> replies_;
   std::size_t hugeBytesSent_ = 0;
