@@ -1,6 +1,7 @@
 // The test web server on its own: `web_test_server --port N` (0 picks a free
 // port) serves share.cgi and kuji.cgi on 127.0.0.1 and prints
-// "listening on PORT" until it is stopped by a signal.
+// "listening on PORT" until it is stopped by a signal; then it prints every
+// query it received, one "query: " line each.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,5 +37,7 @@ int main(int argc, char** argv) {
   std::printf("listening on %d\n", server.port());
   std::fflush(stdout);
   while (!stopRequested) ::usleep(100 * 1000);
+  server.stop();
+  for (const std::string& q : server.queries()) std::printf("query: %s\n", q.c_str());
   return 0;
 }
