@@ -39,7 +39,6 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
-#include "engine/net/http_client.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -51,6 +50,7 @@
 
 namespace eng {
 class ComponentRegistry;
+class HttpHandle;
 class SceneObject;
 class Transform;
 }
@@ -446,6 +446,9 @@ class Main : public eng::Behaviour {
   eng::Routine ChatUpdateNow();
   // One poll of the chat (0), the other players (1) or the commands (2), its reply applied.
   eng::Routine webPoll(int kind);
+  eng::Routine webPollLoop(int kind, float period);
+  // A close button of the chat or other-players panel: the name kept and saved, the polls ended.
+  void closeOnlinePanel(const eng::ObjectRef& nameField, const std::string& panel);
   eng::Routine CmdUnsetUpdateNow(std::string text);
   void webApi(const std::string& act, const std::string& key, const std::string& value);
   void webApiSet(const std::string& key, const std::string& value);

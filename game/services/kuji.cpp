@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/net/http_client.h"
 #include "engine/core/time.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"

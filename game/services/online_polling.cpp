@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/net/http_client.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -85,32 +86,18 @@ eng::Routine Main::webPoll(int kind) {
   }
 }
 
-eng::Routine Main::ChatUpdate() {
+// Each poll waits one frame, then its period, polls and waits again.
+eng::Routine Main::webPollLoop(int kind, float period) {
   co_await eng::nextFrame();
-  co_await eng::seconds(3);
   for (;;) {
-    co_await webPoll(chatPoll);
-    co_await eng::seconds(3);
+    co_await eng::seconds(period);
+    co_await webPoll(kind);
   }
 }
 
-eng::Routine Main::UserUpdate() {
-  co_await eng::nextFrame();
-  co_await eng::seconds(5);
-  for (;;) {
-    co_await webPoll(userPoll);
-    co_await eng::seconds(5);
-  }
-}
-
-eng::Routine Main::CmdUpdate() {
-  co_await eng::nextFrame();
-  co_await eng::seconds(4);
-  for (;;) {
-    co_await webPoll(cmdPoll);
-    co_await eng::seconds(4);
-  }
-}
+eng::Routine Main::ChatUpdate() { return webPollLoop(chatPoll, 3); }
+eng::Routine Main::UserUpdate() { return webPollLoop(userPoll, 5); }
+eng::Routine Main::CmdUpdate() { return webPollLoop(cmdPoll, 4); }
 
 eng::Routine Main::ChatUpdateNow() { co_await webPoll(chatPoll); }
 

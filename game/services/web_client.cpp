@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "engine/data/json_record.h"
+#include "engine/net/http_client.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
@@ -127,7 +128,14 @@ void Main::webChat(const std::string& name, const std::string& text) {
   if (!url.empty()) startRoutine(HttpGet2(url));
 }
 
-void Main::webPosSendNow(const std::string& name) { webPosSend(name, positionRecord()); }
+void Main::webPosSendNow(const std::string& name) {
+  const std::string record = positionRecord();
+  if (record.empty()) {
+    eng::logWarning("webApi: no player body; no position is sent");
+    return;
+  }
+  webPosSend(name, record);
+}
 
 void Main::webPosSend(const std::string& name, const std::string& pos) {
   std::string query = "act=pos&no=" + std::to_string(env1.chatRoomNo);

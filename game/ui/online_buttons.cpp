@@ -59,10 +59,7 @@ void Main::chatButtonClick(int b) {
       break;
     }
     case 2:  // close
-      env1.chatUserName = fieldText(ChatNameField);
-      envSave();
-      chatOff();
-      SetActive(canvas, "Chat", false);
+      closeOnlinePanel(ChatNameField, "Chat");
       break;
     case 3:  // room
       env1.chatRoomNo = nextRoom(env1.chatRoomNo);
@@ -84,14 +81,18 @@ void Main::ghostButtonClick(int b) {
       setButton();
       break;
     case 3:  // close
-      env1.chatUserName = fieldText(GhostNameField);
-      envSave();
-      chatOff();
-      SetActive(canvas, "Ghost", false);
+      closeOnlinePanel(GhostNameField, "Ghost");
       break;
     default:
       break;
   }
+}
+
+void Main::closeOnlinePanel(const eng::ObjectRef& nameField, const std::string& panel) {
+  env1.chatUserName = fieldText(nameField);
+  envSave();
+  chatOff();
+  SetActive(canvas, panel, false);
 }
 
 void Main::kujiButtonClick(int b) {

@@ -79,11 +79,17 @@ TEST(WebClient, TheOtherPlayersMoveByTheirLinesAndBadLinesAreSkipped) {
   for (const auto& g : m.netGhost) figures += g.get() != nullptr;
   EXPECT_EQ(figures, 5);
   std::string twelve;
-  for (int i = 0; i < 12; ++i) twelve += "p" + std::to_string(i) + ":t>" + std::to_string(i) + ",0,1,90,0,0,0,0,3\n";
+  for (int i = 0; i < 12; ++i) {
+    twelve += 'p';
+    twelve += std::to_string(i);
+    twelve += ":t>";
+    twelve += std::to_string(i);
+    twelve += ",0,1,90,0,0,0,0,3\n";
+  }
   m.applyUserReply(twelve);
   for (int i = 0; i < 5; ++i) {
     EXPECT_NEAR(m.netGhost[i]->transform().position().x, static_cast<float>(i), 1e-4f) << i;
-    EXPECT_EQ(o.label(i), "p" + std::to_string(i) + ":t");
+    EXPECT_EQ(o.label(i), std::string("p").append(std::to_string(i)).append(":t"));
     EXPECT_EQ(m.netGhostIsItemHave[i], 3);
   }
 
