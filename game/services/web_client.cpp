@@ -191,10 +191,11 @@ static eng::HttpHandle startLogged(Main& m, const std::string& url) {
   return client ? client->get(url) : eng::HttpHandle();
 }
 
-eng::Routine Main::HttpGet(std::string url) {
-  eng::HttpHandle www = startLogged(*this, url);
+// The body of HttpGet and HttpGet2; it belongs to the manager that starts it.
+static eng::Routine webOneShot(Main* m, std::string url, bool refreshChat) {
+  eng::HttpHandle www = startLogged(*m, url);
   if (!www.valid()) co_return;
-  co_await CheckTimeOut(www, kRequestTimeOut);
+  co_await m->CheckTimeOut(www, kRequestTimeOut);
   const std::string error = webRequestError(www);
   if (error == "TimeOut") co_return;  // CheckTimeOut has said so
   if (!error.empty()) {
@@ -202,21 +203,11 @@ eng::Routine Main::HttpGet(std::string url) {
     co_return;
   }
   eng::logMessage("webApi success:" + www.text());
+  if (refreshChat) m->startRoutine(m->ChatUpdateNow());
 }
 
-eng::Routine Main::HttpGet2(std::string url) {
-  eng::HttpHandle www = startLogged(*this, url);
-  if (!www.valid()) co_return;
-  co_await CheckTimeOut(www, kRequestTimeOut);
-  const std::string error = webRequestError(www);
-  if (error == "TimeOut") co_return;
-  if (!error.empty()) {
-    eng::logMessage("webApi error:" + error);
-    co_return;
-  }
-  eng::logMessage("webApi success:" + www.text());
-  startRoutine(ChatUpdateNow());
-}
+eng::Routine Main::HttpGet(std::string url) { return webOneShot(this, std::move(url), false); }
+eng::Routine Main::HttpGet2(std::string url) { return webOneShot(this, std::move(url), true); }
 
 eng::Routine Main::CmdUnsetUpdateNow(std::string text) {
   std::string query = "act=unset&no=" + std::to_string(env1.chatRoomNo);
