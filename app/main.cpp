@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/host/host.h"
 #include "game/manager/game_setup.h"
+#include "game/manager/main.h"
 
 int main(int argc, char** argv) {
   // Ctrl+C and the like stop every kind of run at the end of a frame, saved.
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (cli.scene.empty()) cli.scene = "School";
   if (!cli.dataDir.empty()) eng::setDataFolder(cli.dataDir);
   if (!cli.assetsDir.empty()) eng::setAssetsFolder(cli.assetsDir);
+  if (!cli.webServer.empty()) game::Main::overrideWebServer(cli.webServer);
   // On the desktop the phone host's videos and pages have a stand-in.
   const int status = eng::runEngine(cli, [](eng::Engine& engine) {
     eng::installDesktopHost(engine);

@@ -5,8 +5,9 @@ Outputs (all committed):
   assets/templates/Tavinel/*.json   the carrier "npc", the fifteen body models
                                     in animated and ragdoll form, the player
                                     bodies, the guard "Sakura" and the maid
-                                    "Naoko", the severed head "ZomOyaji_head"
-                                    and the club arm band "ArmBand"
+                                    "Naoko", the severed head "ZomOyaji_head",
+                                    the club arm band "ArmBand" and the
+                                    other players' figure "netGhost"
   assets/anim/humanoid.json         the controller of every non-player body
   assets/anim/player.json           the controller of the player's bodies
   assets/materials/body/*.json      the colours the bodies are drawn in
@@ -825,17 +826,24 @@ def templates():
 
 
 def net_ghost():
-    """The figure another online player is shown as: a student's animated body
-    (its animator has "SitDown") with the player's name in "StatusText" over an
-    outline "StatusTextOutline" above the head."""
-    ghost = model("netGhost", hips_rig("f02", GIRL, "animated"), MESH_NAMES["f02"])
+    """Another player's figure: a schoolgirl body that only shows itself (no
+    colliders, no hitboxes, no character record), its animator (the seated
+    load test sets "SitDown") and its name label "StatusText" with the outline
+    "StatusTextOutline"."""
+    rig = Rig("Hips", GIRL, LOOKS["f02"](GIRL), "none")
+    rig.kick = lambda role: ([], [])
+    hips, _ = rig.skeleton("PelvisRoot")
     label = lambda name, colour, pos: node(name, pos, layer="Ignore Raycast", components=[
         comp("TextMesh", {"text": "", "color": list(COLOURS[colour]), "characterSize": 0.05,
                           "anchor": "MiddleCenter", "alignment": "Center", "shadowCastingMode": "Off"})])
-    ghost["children"].append(node("characterUI", (0, 1.75, 0.2), layer="Ignore Raycast", children=[
-        label("StatusText", "Balloon", (0, 0, 0)),
-        label("StatusTextOutline", "EyeBlack", (0.004, -0.004, 0.003))]))
-    return ghost
+    return node("netGhost", components=[animator("humanoid", rig)], children=[
+        node("PelvisRoot", children=[hips]),
+        skinned(MESH_NAMES["f02"], rig, [rig.look.top, rig.look.skin]),
+        node("characterUI", (0, 1.75, 0.2), layer="Ignore Raycast", children=[
+            label("StatusText", "Balloon", (0, 0, 0)),
+            label("StatusTextOutline", "EyeBlack", (0.004, -0.004, 0.003)),
+        ]),
+    ])
 
 
 def severed_head():

@@ -66,6 +66,11 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         return error = "--click takes PATH@SECONDS (a UI path, then 0 or more seconds of game time)", false;
       click.path = v.substr(0, at);
       out.clicks.push_back(std::move(click));
+    } else if (arg == "--web-server") {
+      if (!value(v)) return false;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+        return error = "--web-server takes an http:// or https:// address", false;
+      out.webServer = v;
     } else if (arg == "--screenshot") {
       if (!value(v)) return false;
       out.screenshot = v;
@@ -90,6 +95,7 @@ std::string commandLineHelp() {
          "  --click PATH@S      click the UI element at PATH after S seconds of game time\n"
          "                      (repeatable; clicks due together go in command-line order)\n"
          "  --screenshot FILE   write a PNG of the last frame (window build)\n"
+         "  --web-server URL    the game's web server (http:// or https://)\n"
          "  --help              this text\n";
 }
 

@@ -3,13 +3,16 @@
 //
 //   campus [--headless] [--seed N] [--fps F] [--seconds S | --frames N]
 //          [--scene NAME] [--data-dir DIR] [--assets DIR]
-//          [--click PATH@SECONDS]... [--screenshot FILE] [--help]
+//          [--click PATH@SECONDS]... [--screenshot FILE] [--web-server URL] [--help]
 // Numbers must be whole (seed, frames) or decimal (fps, seconds) and positive
 // where a count is meant; anything else is an error with a usage line.
 //
 // --click (repeatable) clicks the UI element at PATH (a scene path, as
 // Scene::findAnyPath reads it) once SECONDS (0 or more) of game time have
 // passed; the text is split at its last "@", so a path may hold "@" itself.
+//
+// --web-server gives the game's web server address (http:// or https://), in
+// place of the project's setting.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ struct CommandLine {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshot;   // PNG path (window build)
+  std::string webServer;    // empty: the project's setting
   std::vector<ScheduledClick> clicks;  // command-line order
 };
 

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_components.h"
@@ -50,6 +51,7 @@ void installEngineServices(Engine& engine, bool openAudioDevice) {
   engine.addService(std::make_unique<AnimationSystem>());
   engine.addService(std::make_unique<RenderSystem>(engine));
   engine.addService(std::make_unique<AudioSystem>(engine, openAudioDevice));
+  engine.addService(std::make_unique<HttpClient>());
 }
 
 const char* defaultSceneName() { return "demo"; }

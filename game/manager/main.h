@@ -50,6 +50,7 @@
 
 namespace eng {
 class ComponentRegistry;
+class HttpHandle;
 class SceneObject;
 class Transform;
 }
@@ -417,10 +418,64 @@ class Main : public eng::Behaviour {
   void setMyState(int no);
   int goalKeeperNo = -1;  // the soccer goalkeeper's roster number, -1 none
 
-  // Counters reported to the game's web server (game/services/web_api_inc.cpp)
+  // Counters reported to the game's web server (game/services/web_client.cpp)
   // Adds `value` to the named counter `key` on the server; the server keeps
   // none of these counters, so nothing is sent.
   void webApiInc(const std::string& key, int value);
+
+  // The game's web server (game/services/web_client.cpp, online_polling.cpp, kuji.cpp).
+  // Its base address: the override (--web-server), else project.json "webServer";
+  // empty when the game runs offline. Always ends in "/" when set.
+  static std::string webServer();
+  static void overrideWebServer(const std::string& url);
+  // True when a server address is set.
+  bool webReachable() const;
+  // A query piece escaped for the server: UTF-8 bytes, space "+", controls,
+  // bytes above 0x7E and 25 punctuation characters as "%" and lower-case hex.
+  static std::string webEscape(const std::string& piece);
+  // The player's position record (ten fields joined by ",").
+  std::string positionRecord() const;
+  // The address of a query to "share.cgi" or "kuji.cgi", or "" when no
+  // server is set (logged once per panel opening).
+  std::string webRequestUrl(const std::string& script, const std::string& query);
+  void webChat(const std::string& name, const std::string& text);
+  void webPosSendNow(const std::string& name);
+  void webPosSend(const std::string& name, const std::string& pos);
+  void webCmdSend(const std::string& myName, const std::string& targetName, const std::string& text);
+  // One request, logged, with the 5 s time-out; HttpGet2 refreshes the chat after a success.
+  eng::Routine HttpGet(std::string url);
+  eng::Routine HttpGet2(std::string url);
+  // Ends once `www` is done or `timeout` scaled seconds have passed ("webApi error:TimeOut").
+  eng::Routine CheckTimeOut(eng::HttpHandle www, float timeout);
+  eng::Routine ChatUpdateNow();
+  // One poll of the chat (0), the other players (1) or the commands (2), its reply applied.
+  eng::Routine webPoll(int kind);
+  eng::Routine webPollLoop(int kind, float period);
+  // A close button of the chat or other-players panel: the name kept and saved, the polls ended.
+  void closeOnlinePanel(const eng::ObjectRef& nameField, const std::string& panel);
+  eng::Routine CmdUnsetUpdateNow(std::string text);
+  void webApi(const std::string& act, const std::string& key, const std::string& value);
+  void webApiSet(const std::string& key, const std::string& value);
+  std::string webApiGet(const std::string& key);
+  // The other players' figures of the first ghostMax slots, made where missing
+  // (after closing every window).
+  void prepareNetGhosts();
+  // HUD 8 (the chat panel) and 9 (the other-players panel): figures, polls, the name field.
+  void openOnlinePanel(bool chatPanel);
+  // The ghost lines of a "user" reply applied; the commands of a "cmd" reply run.
+  void applyUserReply(const std::string& reply);
+  void applyCmdReply(const std::string& reply);
+  // The lottery window shown (sw not 0, asking for the prize) or hidden.
+  void kujiWindow(int sw);
+  void webGetKujiNumber();
+  void webBuyKuji(const std::string& value);
+  eng::Routine HttpGetKuji2(std::string url);
+  eng::Routine HttpGetKuji(std::string url);
+  // Wire state: the offline line once per panel opening, the plain-http warning
+  // once, and each poll's failure once until it succeeds or fails otherwise.
+  bool webOfflineLogged = false;
+  bool webPlainHttpLogged = false;
+  std::array<std::string, 3> webPollFailure;
 
   // Roster and population
   static inline std::vector<eng::ObjectRef> ch;
@@ -701,6 +756,7 @@ class Main : public eng::Behaviour {
   std::array<eng::ObjectRef, 15> netGhostName;
   std::array<eng::ObjectRef, 15> netGhostName2;
   std::array<int, 15> netGhostIsItemHave{};
+  std::array<std::string, 15> netGhostLabel;  // in full, as commands address it; the meshes show it cut
   eng::Routine chatRoutine;
   eng::Routine ghostRoutine;
   eng::Routine cmdRoutine;

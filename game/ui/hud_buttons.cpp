@@ -21,6 +21,12 @@ void Main::hudButtonClick(int b) {
         setButton();
       }
       break;
+    case 8:  // the room chat
+      openOnlinePanel(true);
+      break;
+    case 9:  // the other players
+      openOnlinePanel(false);
+      break;
     default:
       break;
   }

@@ -964,3 +964,33 @@ TEST_F(DrivenBodyTest, PosesAreVisibleAndDistinct) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another player's figure only shows itself: a label and its outline, an
+// animator with "SitDown", and nothing that touches the world.
+TEST_F(BodyTemplatesTest, TheOtherPlayersFigureShowsALabelAndTouchesNothing) {
+  SceneObject* ghost = scene().instantiate("Tavinel/netGhost");
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_EQ(ghost->name(), "netGhost(Clone)");
+  for (const char* label : {"StatusText", "StatusTextOutline"}) {
+    SceneObject* o = ghost->findDeepExact(label);
+    ASSERT_NE(o, nullptr) << label;
+    EXPECT_NE(o->getComponent<eng::TextMesh>(), nullptr) << label;
+  }
+  auto* animator = ghost->getComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  const eng::AnimatorController* controller = animator->controllerData();
+  ASSERT_NE(controller, nullptr);
+  const auto& params = controller->parameters();
+  EXPECT_TRUE(std::any_of(params.begin(), params.end(), [](const eng::AnimParameter& p) {
+    return p.name == "SitDown" && p.type == eng::AnimParameterType::Bool;
+  }));
+  for (SceneObject* o : subtree(*ghost)) {
+    SCOPED_TRACE(o->name());
+    EXPECT_EQ(colliderOf(*o), nullptr);
+    for (const char* type : {"Rigidbody", "Character", "attack", "CharacterJoint"}) EXPECT_FALSE(has(*o, type)) << type;
+  }
+}
+
+}  // namespace

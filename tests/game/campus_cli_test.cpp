@@ -10,6 +10,7 @@
 #include "engine/app/cli.h"
 #include "game/campus_process.h"
 #include "game/game_fixture.h"
+#include "net/web_test_server.h"
 
 namespace {
 
@@ -75,6 +76,22 @@ TEST(CampusCli, ClickTextsSplitAtTheirLastAt) {
   EXPECT_DOUBLE_EQ(cli.clicks[0].seconds, 2.5);
   EXPECT_EQ(cli.clicks[1].path, "/Canvas/A");
   EXPECT_DOUBLE_EQ(cli.clicks[1].seconds, 0);
+}
+
+// The game's web server comes from --web-server (the offline game: WebClient tests).
+TEST(CampusCli, TheWebServerFlagReachesTheGame) {
+  nettest::WebTestServer server;
+  const Finished online = runCampus({"--seconds", "2.5", "--web-server", server.baseUrl(), "--click",
+                                     "/Canvas/TopMenu/Button12@0.5", "--click", "/Canvas/Game/Button9@1.5", "--click",
+                                     "/Canvas/Ghost/Button@2"});
+  EXPECT_EQ(online.exitCode, 0) << online.output;
+  EXPECT_NE(online.at("share.cgi?act=pos&no=0&val="), std::string::npos) << online.output;
+  EXPECT_NE(online.at("webApi success:ok"), std::string::npos);
+  EXPECT_TRUE(server.received("act=pos&no=0"));
+
+  const Finished bad = runCampus({"--web-server", "ftp://127.0.0.1/"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.at("--web-server takes an http:// or https:// address"), std::string::npos);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ inline void resetGameStatics() {
   Main::footStep = 0;
   Main::axis = 0;
   Main::humanKillerCount = 0;
+  Main::overrideWebServer("");
 }
 
 // A fresh data folder for the running test, its navigation cache linked to
