@@ -24,6 +24,10 @@ eng::SceneObject* placeTemplate(eng::Scene& scene, const std::string& path, eng:
 // log line naming `what` when it lies outside; "" for an empty array.
 const std::string& clampedEntry(const std::vector<std::string>& entries, int index, std::string_view what);
 
+// The bone of a carrier an attach row names: "head", "torso", "leftHand",
+// anything else the right hand; nullptr when it is not bound.
+eng::SceneObject* carrierBone(const Character& c, std::string_view bone);
+
 // The manager of a character, found by "/Main" once and kept.
 Main* managerOf(Character& character);
 
