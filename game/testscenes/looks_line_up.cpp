@@ -19,6 +19,8 @@ void LooksLineUp::Student::fields(eng::FieldVisitor& v) {
   v("megane", megane);
   v("cosNo", cosNo);
   v("rev", rev);
+  v("wear", wear);
+  v("stow", stow);
 }
 
 void LooksLineUp::fields(eng::FieldVisitor& v) {
@@ -57,6 +59,10 @@ void LooksLineUp::onStart() {
     Main::ch[static_cast<std::size_t>(no)] = body;
     Main::chcc[static_cast<std::size_t>(no)] = c;
     c->setupNPC(no, true);
+    for (const std::string& path : s.wear)
+      if (eng::SceneObject* worn = placeTemplate(scene, path, nullptr)) c->AcceEquip(worn);
+    if (!s.stow.empty())
+      if (eng::SceneObject* item = placeTemplate(scene, s.stow, nullptr)) c->itemEquipTorso(item);
   }
 }
 
