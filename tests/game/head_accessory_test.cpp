@@ -14,6 +14,7 @@
 #include "game/character/character.h"
 #include "game/combat_scene.h"
 #include "game/game_fixture.h"
+#include "game/held_items.h"
 #include "game/manager/scene_util.h"
 
 namespace {
@@ -23,20 +24,10 @@ using eng::SceneObject;
 using eng::Vector3;
 using game::Character;
 using game_test::GameRun;
+using held_items::expectNear;
+using held_items::expectPose;
 
-constexpr float kNear = 1e-4f;
 constexpr float kTall = 1.1f;  // the wearer's own scale, so that world and local scales differ
-
-void expectNear(const Vector3& got, const Vector3& want, const std::string& what) {
-  EXPECT_NEAR(got.x, want.x, kNear) << what;
-  EXPECT_NEAR(got.y, want.y, kNear) << what;
-  EXPECT_NEAR(got.z, want.z, kNear) << what;
-}
-
-void expectPose(const SceneObject& o, const Vector3& position, const Vector3& euler, const std::string& what) {
-  expectNear(o.transform().localPosition(), position, what);
-  EXPECT_LT(Quaternion::angle(o.transform().localRotation(), Quaternion::euler(euler)), 0.01f) << what;
-}
 
 struct Wearer {
   int type;

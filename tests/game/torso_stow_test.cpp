@@ -14,6 +14,7 @@
 #include "game/character/character.h"
 #include "game/combat_scene.h"
 #include "game/game_fixture.h"
+#include "game/held_items.h"
 #include "game/manager/scene_util.h"
 
 namespace {
@@ -23,14 +24,8 @@ using eng::SceneObject;
 using eng::Vector3;
 using game::Character;
 using game_test::GameRun;
-
-constexpr float kNear = 1e-4f;
-
-void expectNear(const Vector3& got, const Vector3& want, const std::string& what) {
-  EXPECT_NEAR(got.x, want.x, kNear) << what;
-  EXPECT_NEAR(got.y, want.y, kNear) << what;
-  EXPECT_NEAR(got.z, want.z, kNear) << what;
-}
+using held_items::expectNear;
+using held_items::expectPose;
 
 Character* carrier(GameRun& run) {
   combat_scene::start(run);
@@ -91,8 +86,7 @@ TEST(TorsoStow, RowsByNameAndModel) {
     const SceneObject* bones[] = {c->playerTorso.get(), c->playerHead.get(), c->playerLeftHand.get(),
                                   c->playerNeck.get()};
     EXPECT_EQ(item->transform().parent(), &bones[row.bone]->transform()) << what;
-    expectNear(item->transform().localPosition(), row.position, what);
-    EXPECT_LT(Quaternion::angle(item->transform().localRotation(), Quaternion::euler(row.rotation)), 0.01f) << what;
+    expectPose(*item, row.position, row.rotation, what);
     run.scene().destroy(item);
   }
 }
