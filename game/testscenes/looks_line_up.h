@@ -14,7 +14,8 @@ namespace game {
 class LooksLineUp : public eng::Behaviour {
  public:
   struct Student {
-    std::string model = "Tavinel/f02_h_noRag";
+    std::string body = "Tavinel/npc";           // guards and maids: their whole body
+    std::string model = "Tavinel/f02_h_noRag";  // "": the body has its own model
     int type = 0;
     int sex = 0;
     int modelNo = 0;

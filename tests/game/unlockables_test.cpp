@@ -108,7 +108,10 @@ TEST(Unlockables, PressSequencesToggleAndSwapWornThings) {
   };
   for (const Row& row : rows) {
     std::string what = "presses";
-    for (int b : row.presses) what += " " + std::to_string(b);
+    for (int b : row.presses) {
+      what += ' ';
+      what += std::to_string(b);
+    }
     undress(run, *s.p);
     for (int b : row.presses) {
       s.main->setLockItems(b);
