@@ -45,16 +45,21 @@ class Wardrobe {
     for (const std::string& hat : main_.hats) takeOff(hat);
   }
 
-  // The template worn by its name; nullptr when it is missing.
-  eng::SceneObject* putOn(const std::string& templatePath) const {
+  // A copy of the template; nullptr when it is missing (said once a template).
+  eng::SceneObject* copyOf(const std::string& templatePath) const {
     eng::SceneObject* o = instantiateNamed(templatePath, body_.transform().position(), eng::Quaternion::identity());
     if (!o) {
       static std::set<std::string> told;
       if (told.insert(templatePath).second)
         eng::logWarning("setLockItems: no template \"" + templatePath + "\"; nothing put on");
-      return nullptr;
     }
-    wearer_.AcceEquip(o);
+    return o;
+  }
+
+  // The template worn by its name; nullptr when it is missing.
+  eng::SceneObject* putOn(const std::string& templatePath) const {
+    eng::SceneObject* o = copyOf(templatePath);
+    if (o) wearer_.AcceEquip(o);
     return o;
   }
 
@@ -104,11 +109,8 @@ void Main::setLockItems(int b) {
     }
     p->headphone = b;
     const std::string path = b == 16 ? "Headphone" : "Headphone" + std::to_string(b - 15);
-    eng::SceneObject* o = instantiateNamed(path, p->transform().position(), eng::Quaternion::identity());
-    if (!o) {
-      eng::logWarning("setLockItems: no template \"" + path + "\"; nothing put on");
-      return;
-    }
+    eng::SceneObject* o = w.copyOf(path);
+    if (!o) return;
     o->setName("Headphone");
     p->AcceEquip(o);
     return;

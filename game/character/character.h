@@ -663,10 +663,11 @@ class Character : public eng::Behaviour {
   void noBloodkill(eng::Vector3 forward, float attackpower, float delay);
   void getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Vector3 forward, float attackpower,
                   float damage);
-  // Dragging bodies (game/body/drag.cpp). The right hand's limb joint, made
-  // once at the player's start; the limb `name` of character no2 grabbed
-  // (exact name first, then containment) and its body brought to the hand;
-  // the dragging character lets go of body no2 (-1: none); isDrag unchanged.
+  // Dragging bodies (game/body/drag.cpp), by the joint that
+  // playerRightHandSetJoint puts on the right hand: the limb `name` of
+  // character no2 grabbed (exact name first, then containment) and its body
+  // brought to the hand; the dragging character lets go of body no2 (-1:
+  // none); isDrag unchanged.
   void dragConnect(int no2, const std::string& name);
   void dragDisConnect(int no2);
   static SoftJointLimit setJointLimit(SoftJointLimit a, int b);
