@@ -13,17 +13,23 @@ import os
 
 from scene_data import ASSETS, component, save_json, scene_object
 
-# (model template, kind, sex, body model, hair style, hair colour, eyes, glasses, costume, mirrored)
+# (model template or a guard's or maid's whole body, kind, sex, body model, hair style, hair colour,
+#  eyes, glasses, costume, mirrored, accessories worn, item stowed). The binding dresses the nurse
+#  (kind 4) and the bad girl (46); the guard (45) and the maid (47) wear by the head table's other column.
 LINE_UP = [
-    ("Tavinel/f02_h_noRag", 0, 0, 0, 1, 0, 0, 0, 0, False),
-    ("Tavinel/f02_h_noRag", 0, 0, 0, 22, 3, 4, 1, 30, False),
-    ("Tavinel/f05_h_noRag", 0, 0, 1, 5, 7, 2, 0, 1, True),
-    ("Tavinel/m01_h_noRag", 0, 1, 0, 0, 1, 0, 0, 0, False),
-    ("Tavinel/f02_h_noRag", 0, 0, 0, 18, 9, 8, 5, 13, False),
-    ("Tavinel/m01_h_noRag", 0, 1, 0, 4, 3, 3, 2, 3, False),
-    ("Tavinel/f05_h_noRag", 0, 0, 1, 31, 11, 6, 0, 39, False),
-    ("Tavinel/f02_h_noRag", 4, 0, 0, 7, 2, 1, 0, 12, False),
+    ("Tavinel/f02_h_noRag", 0, 0, 0, 1, 0, 0, 0, 0, False, ["hats/CapHat"], "bag"),
+    ("Tavinel/f02_h_noRag", 0, 0, 0, 22, 3, 4, 1, 30, False, ["Neko02"], "bag2"),
+    ("Tavinel/f05_h_noRag", 0, 0, 1, 5, 7, 2, 0, 1, True, ["ribbon 3"], ""),
+    ("Tavinel/m01_h_noRag", 0, 1, 0, 0, 1, 0, 0, 0, False, ["hats/CowboyHat"], "bag3"),
+    ("Tavinel/f02_h_noRag", 0, 0, 0, 18, 9, 8, 5, 13, False, ["healthMask", "Neko01"], ""),
+    ("Tavinel/m01_h_noRag", 0, 1, 0, 4, 3, 3, 2, 3, False, ["Headphone"], "bag"),
+    ("Tavinel/f02_h_noRag", 4, 0, 0, 7, 2, 1, 0, 12, False, [], ""),
+    ("Tavinel/f05_h_noRag", 46, 0, 1, 12, 5, 0, 0, 2, False, [], ""),
+    ("Tavinel/sakura", 45, 0, 0, 0, 0, 0, 0, 0, False, ["hats/PoliceCap"], "bag3"),
+    ("Tavinel/naoko", 47, 0, 0, 0, 0, 0, 0, 0, False, ["Neko03", "ribbon"], ""),
 ]
+
+WHOLE_BODIES = {"Tavinel/sakura", "Tavinel/naoko"}
 
 LOOK_FIELDS = ["hairMaterials", "NakahairMaterials"] + ["hair%02d" % i for i in range(1, 12)] + [
     "maleHairFace", "maleHair02", "maleHair03", "costuneMaterials", "faceMaterials", "naokoMaterials", "maleCos",
@@ -34,11 +40,12 @@ LOOK_FIELDS = ["hairMaterials", "NakahairMaterials"] + ["hair%02d" % i for i in 
 def main():
     with open(os.path.join(ASSETS, "tables", "looks.json"), encoding="utf-8") as f:
         looks = json.load(f)
-    students = [{"model": m, "type": t, "sex": s, "modelNo": b, "hairNo": h, "hairColor": hc, "eyeColor": e,
-                 "megane": g, "cosNo": c, "rev": r}
-                for m, t, s, b, h, hc, e, g, c, r in LINE_UP]
+    students = [{"body": m if whole else "Tavinel/npc", "model": "" if whole else m, "type": t, "sex": s, "modelNo": b, "hairNo": h, "hairColor": hc, "eyeColor": e,
+                 "megane": g, "cosNo": c, "rev": r, "wear": wear, "stow": stow}
+                for m, t, s, b, h, hc, e, g, c, r, wear, stow in LINE_UP
+                for whole in [m in WHOLE_BODIES]]
     objects = [
-        scene_object("Main Camera", [0, 1.15, -4.2], [6, 0, 0], components=[component("Camera", {"fieldOfView": 50})],
+        scene_object("Main Camera", [0, 1.1, -7.2], [6, 0, 0], components=[component("Camera", {"fieldOfView": 50})],
                      tag="MainCamera"),
         scene_object("Sun", None, [40, -30, 0], components=[component("Light", {"type": "Directional", "intensity": 1.0})]),
         scene_object("Ground", [0, -0.05, 0], None, [20, 0.1, 10], components=[

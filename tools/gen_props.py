@@ -716,9 +716,13 @@ def hand_row(row):
     return out + (row["scale"][0],) if row.get("scale") else out
 
 
+def read_table(name):
+    with open(os.path.join(ASSETS, "tables", name), encoding="utf-8") as f:
+        return json.load(f)
+
+
 def read_hand_table():
-    with open(os.path.join(ASSETS, "tables", "hand_attach.json"), encoding="utf-8") as f:
-        table = json.load(f)
+    table = read_table("hand_attach.json")
     column = table["columns"][0]
     rows = {name: hand_row(row) for row in column["rows"] for name in row["names"]}
     return rows, hand_row(column["default"]), table["tray"], table["cart"]
@@ -727,49 +731,16 @@ def read_hand_table():
 # The tray's and the cart's grips rest where the game points the hands.
 HAND, HAND_DEFAULT, TRAY_HOLD, CART_HOLD = read_hand_table()
 
-TORSO = {
-    "Earphone": ("head", (-0.001, 0.113, 0.004), (0, 0, 0)),
-    "Helmet": ("head", (0, 0.0991, 0.0469), (-90, 180, -180), 1.3),
-    "Bunny": ("head", (0, 0.063, 0.043), (18.9, 0, 0)),
-    "acustic_guitar": ("torso", (0.157, -0.068, 0.186), (-6.43, -4.94, -37.87)),
-    "swimRing1": ("torso", (0, -0.087, 0), (0, 0, 0)),
-    "Pistol2": ("torso", (0.12, -0.14, 0.012), (78, 8.6, 1.91)),
-}
-TORSO["Cat"] = TORSO["Bear"] = TORSO["Bunny"]
-TORSO["swimRing2"] = TORSO["swimRing1"]
+# Stowed-only items (no hand row) by their torso stow row, column 0
+# (assets/tables/torso_stow.json).
+TORSO = {name: hand_row(row) for row in read_table("torso_stow.json")["columns"][0]["rows"]
+         for name in row["names"] if name not in HAND}
 
-# Head wear: the second column (ordinary students), female, height 1.
-HEAD = {
-    "SunHat": ((0.004, 0.0075, 0.0168), (-180, 180, -180), (0.95, 0.9, 0.9)),
-    "hairpin": ((-0.0852, 0.1299, 0.0755), (0, 0, 0), None),
-    "Rin_hat": ((0.0005, -0.0159, 0.0283), (-8.2, -0.813, 3.216), None),
-    "crown": ((0.001, 0.19, 0.043), (-82.87, -13.79, 12.857), (7, 7, 5)),
-    "Hat": ((-0.0021, 0.1534, -0.0197), (-20.16, 29.859, -10.49), 1.1),
-    "Hat3": ((0.004, 0.146, 0.014), (-17, -8.7, 2.3), None),
-    "Tsuyu_hat": ((0, 0.01, 0.0204), (0, 0, 0), None),
-    "witchCap": ((0.018, 0.118, -0.015), (-1.624, -126.85, 5.134), 0.75),
-    "FoxEar": ((0, -1.346, 0.004), (0, 0, 0), None),
-    "HairBand2": ((0, 0.179, 0.045), (0, 0, 0), None),
-    "nurseHat": ((0.0004, 0.1011, 0.0878), (0, 0, 0), None),
-    "healthMask": ((0.0025, -1.4208, 0.0258), (0, 0, 0), None),
-    "Headphone": ((0, 0.215, 0), (0, 0, 0), None),
-    "Neko01": ((0, -0.407, 0.014), (270, 0, 0), None),
-    "scarf": ((0, -0.476, -0.0128), (6.61, 0, 0), (0.9, 1, 1.1)),
-    "Soldier_helmet": ((0, -1.365, 0.0468), (0, 0, 0), None),
-    "bigRibbon": ((0, -0.67, -0.195), (-69, 0, 0), 0.9),
-    "ribbon": ((0, -0.4055, -0.238), (-62.3, 0, 0), (0.55, 0.65, 0.65)),
-    "Hairband": ((0, -0.017, 0), (0, 0, 0), None),
-    "PoliceCap": ((0, -1.946, 0), (0, 0, 0), None),
-    "ArmyHat": ((0.001, 0.0708, 0.013), (-92.6, 5.824, -5.92), None),
-    "CapHat": ((0.0051, 0.0961, 0.0152), (-92.9, 3.45, -3.42), None),
-    "XmasHat": ((0.0051, 0.0961, 0.0152), (-92.9, 3.45, -3.42), None),
-    "CowboyHat": ((0, 0.092, 0.0161), (-90, 0, 0), None),
-    "EarFlapsHat": ((0, 0.0984, 0.0136), (-90, 0, 0), None),
-    "WinterHat": ((0, 0.1056, 0.0157), (-104, 0, 0), None),
-}
-HEAD["Hat2"] = HEAD["Hat"]
-HEAD["healthMask2"] = HEAD["healthMask3"] = HEAD["healthMask"]
-HEAD["Neko02"] = HEAD["Neko03"] = HEAD["Neko01"]
+# Head wear by the head accessory table (assets/tables/head_accessory.json):
+# the second column (ordinary students), female, height 1; the ribbon row
+# by its own pose (the long hair styles).
+HEAD = {name: (tuple(row["position"]), tuple(row["rotation"]), tuple(row["scale"]) if row.get("scale") else None)
+        for row in read_table("head_accessory.json")["columns"][1]["rows"] for name in row["names"]}
 
 
 def head_attach(name):

@@ -38,4 +38,11 @@ Main* managerOf(Character& character) {
   return character.main.get();
 }
 
+eng::SceneObject* carrierBone(const Character& c, std::string_view bone) {
+  if (bone == "head") return c.playerHead.get();
+  if (bone == "torso") return c.playerTorso.get();
+  if (bone == "leftHand") return c.playerLeftHand.get();
+  return c.playerRightHand.get();
+}
+
 }  // namespace game

@@ -30,6 +30,10 @@ const std::string& clampedEntry(const std::vector<std::string>& entries, int ind
 // has no such bone or the band no renderer.
 eng::SceneObject* wearArmBand(Character& r, eng::SceneObject* body);
 
+// The bone of a carrier an attach row names: "head", "torso", "leftHand",
+// anything else the right hand; nullptr when it is not bound.
+eng::SceneObject* carrierBone(const Character& c, std::string_view bone);
+
 // The manager of a character, found by "/Main" once and kept.
 Main* managerOf(Character& character);
 

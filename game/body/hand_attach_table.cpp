@@ -17,7 +17,9 @@ const HandAttachRow& HandAttachColumn::row(std::string_view name) const {
   return fallback;
 }
 
-const HandAttachColumn& HandAttachTable::column(int model) const {
+const HandAttachColumn& HandAttachTable::column(int model) const { return attachColumnFor(columns, model); }
+
+const HandAttachColumn& attachColumnFor(const std::vector<HandAttachColumn>& columns, int model) {
   static const HandAttachColumn empty = [] {
     HandAttachColumn c;
     c.fallback.bone = "rightHand";

@@ -38,6 +38,11 @@ struct HandAttachRow {
   eng::Vector3 rotation;
   std::vector<float> malePosition;  // empty: males sit as females do
   std::vector<float> scale;         // empty: the item keeps its world size
+  // Stowed rows only (torso_stow_table.h): the axis the height term goes to
+  // (empty: none), and a factor a male carrier's present scale is multiplied
+  // by before the move (0: none).
+  std::string heightTerm;
+  float maleFactor = 0;
 
   // The position for a holder of `sex` (1 male).
   eng::Vector3 positionFor(int sex) const;
@@ -49,6 +54,8 @@ struct HandAttachRow {
     v("rotation", rotation);
     v("malePosition", malePosition);
     v("scale", scale);
+    v("heightTerm", heightTerm);
+    v("maleFactor", maleFactor);
   }
 };
 
@@ -109,5 +116,10 @@ struct HandAttachTable {
 };
 
 const HandAttachTable& handAttachTable();
+
+// The column of a body of `model` in a two-column attach table: 1 for
+// models 2 and 3, else 0; an empty column (default row at the right hand's
+// origin) when the table lacks it.
+const HandAttachColumn& attachColumnFor(const std::vector<HandAttachColumn>& columns, int model);
 
 }  // namespace game

@@ -1,5 +1,4 @@
-// Carried items on the body: the right hand's object placed by the hand
-// attach table, and the stowed one on the torso bone.
+// The right hand's object, placed by the hand attach table.
 #include <string>
 
 #include "engine/core/log.h"
@@ -8,18 +7,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
+#include "game/body/body_parts.h"
 #include "game/body/hand_attach_table.h"
 #include "game/character/character.h"
 
 namespace game {
 namespace {
-
-void attachTo(eng::SceneObject& item, eng::SceneObject* bone) {
-  if (!bone) return;
-  item.transform().setParent(&bone->transform(), false);
-  item.transform().setLocalPosition({0, 0, 0});
-  item.transform().setLocalRotation(eng::Quaternion::identity());
-}
 
 void makeKinematic(eng::SceneObject& item) {
   if (auto* body = item.getComponent<eng::Rigidbody>()) body->setKinematic(true);
@@ -45,13 +38,6 @@ void setGripPosition(const eng::ObjectRef& grip, eng::Vector3 position) {
 void setGripPose(const eng::ObjectRef& grip, const HandAttachPose& pose) {
   setGripPosition(grip, pose.position);
   if (eng::SceneObject* g = grip.get()) g->transform().setLocalRotation(eng::Quaternion::euler(pose.rotation));
-}
-
-eng::SceneObject* boneFor(const Character& c, const std::string& bone) {
-  if (bone == "head") return c.playerHead.get();
-  if (bone == "torso") return c.playerTorso.get();
-  if (bone == "leftHand") return c.playerLeftHand.get();
-  return c.playerRightHand.get();
 }
 
 }  // namespace
@@ -96,7 +82,7 @@ void Character::itemEquipRightHand(eng::SceneObject* ob) {
   }
 
   const HandAttachRow& row = table.column(model).row(name);
-  eng::SceneObject* bone = boneFor(*this, row.bone);
+  eng::SceneObject* bone = carrierBone(*this, row.bone);
   if (!bone) {
     std::string line = "itemEquipRightHand: ";
     line += gameObject().name() + " has no " + row.bone + " bone for \"" + name + "\"; the item stays where it is";
@@ -106,12 +92,5 @@ void Character::itemEquipRightHand(eng::SceneObject* ob) {
   place(*ob, bone->transform(), row.positionFor(sex), row.rotation);
   if (row.scale.size() == 3) ob->transform().setLocalScale({row.scale[0], row.scale[1], row.scale[2]});
 }
-
-void Character::itemEquipTorso(eng::SceneObject* ob) {
-  if (ob) attachTo(*ob, playerTorso.get());
-}
-
-// The drag joints come with dragging bodies.
-void Character::playerRightHandSetJoint() {}
 
 }  // namespace game

@@ -78,6 +78,14 @@ enum class CharacterType : int {
   zombieBadGirl = 57,
 };
 
+// A joint limit as the drag code keeps it: degrees, and the two settings the
+// engine's joints do not take.
+struct SoftJointLimit {
+  float limit = 0;
+  float bounciness = 0;
+  float contactDistance = 0;
+};
+
 // A living person's kind rather than a zombie's.
 inline bool isHumanKind(int type) { return type < static_cast<int>(CharacterType::zombie); }
 
@@ -174,6 +182,7 @@ class Character : public eng::Behaviour {
   // (game/body/hand_attach_table.h); the caller records it as holdItem
   // (the tray alone is recorded here).
   void itemEquipRightHand(eng::SceneObject* ob);
+  // Stows `ob` by the torso stow table (game/body/torso_stow_table.h).
   void itemEquipTorso(eng::SceneObject* ob);
   void playerRightHandSetJoint();
 
@@ -232,7 +241,8 @@ class Character : public eng::Behaviour {
   void AngryFace0();
   void ScaredFace0();
   void DeadFace0();
-  // Wears `ob` on the head bone keeping its world size, at local position zero.
+  // Wears `ob` on the head (the neck for "scarf") by the head accessory
+  // table (game/body/head_accessory_table.h), keeping its world size.
   void AcceEquip(eng::SceneObject* ob);
   // Redraws this character's look from its own numbers (called by name).
   void delayedChange();
@@ -659,8 +669,14 @@ class Character : public eng::Behaviour {
   void noBloodkill(eng::Vector3 forward, float attackpower, float delay);
   void getDamage2(int no2, std::string parts, eng::Vector3 pos, eng::Vector3 forward, float attackpower,
                   float damage);
-  // The dragging character lets go of body no2 (-1: none); isDrag unchanged.
+  // Dragging bodies (game/body/drag.cpp), by the joint that
+  // playerRightHandSetJoint puts on the right hand: the limb `name` of
+  // character no2 grabbed (exact name first, then containment) and its body
+  // brought to the hand; the dragging character lets go of body no2 (-1:
+  // none); isDrag unchanged.
+  void dragConnect(int no2, const std::string& name);
   void dragDisConnect(int no2);
+  static SoftJointLimit setJointLimit(SoftJointLimit a, int b);
   // Cures, revivals, heart injections and thanks (game/combat/zombie_cure.cpp, heart_injection.cpp, thank_you.cpp)
   // A converted zombie no2 (kinds 51-53, 55-57) becomes a person of its
   // former kind, frozen until its curer releases it; anyone else: nothing.

@@ -9,6 +9,7 @@
 namespace game {
 
 void LooksLineUp::Student::fields(eng::FieldVisitor& v) {
+  v("body", body);
   v("model", model);
   v("type", type);
   v("sex", sex);
@@ -19,6 +20,8 @@ void LooksLineUp::Student::fields(eng::FieldVisitor& v) {
   v("megane", megane);
   v("cosNo", cosNo);
   v("rev", rev);
+  v("wear", wear);
+  v("stow", stow);
 }
 
 void LooksLineUp::fields(eng::FieldVisitor& v) {
@@ -33,13 +36,14 @@ void LooksLineUp::onStart() {
   for (std::size_t i = 0; i < students.size(); ++i) {
     const Student& s = students[i];
     const eng::Vector3 at = transform().position() + eng::Vector3{static_cast<float>(i) * spacing - half, 0, 0};
-    eng::SceneObject* body = scene.instantiate("Tavinel/npc", at, transform().rotation());
+    eng::SceneObject* body = scene.instantiate(s.body, at, transform().rotation());
     if (!body) continue;
     body->setName(withoutClone(body->name()));
     auto* c = body->getComponent<Character>();
     if (!c) continue;
     const int no = firstNo + static_cast<int>(i);
-    if (eng::SceneObject* model = placeTemplate(scene, s.model, &body->transform())) c->mecanim = model;
+    if (!s.model.empty())
+      if (eng::SceneObject* model = placeTemplate(scene, s.model, &body->transform())) c->mecanim = model;
     c->agent = nullptr;  // no walking here: the line-up has no navigation mesh
     c->no = no;
     c->type = s.type;
@@ -57,6 +61,10 @@ void LooksLineUp::onStart() {
     Main::ch[static_cast<std::size_t>(no)] = body;
     Main::chcc[static_cast<std::size_t>(no)] = c;
     c->setupNPC(no, true);
+    for (const std::string& path : s.wear)
+      if (eng::SceneObject* worn = placeTemplate(scene, path, nullptr)) c->AcceEquip(worn);
+    if (!s.stow.empty())
+      if (eng::SceneObject* item = placeTemplate(scene, s.stow, nullptr)) c->itemEquipTorso(item);
   }
 }
 

@@ -2,7 +2,8 @@
 // LooksLineUp: a demonstration that stands bound students with different
 // looks in a row (the "Looks" scene). Each entry is placed the way the
 // spawner places a body, its look numbers set, and then bound, which draws
-// its hair, glasses and costume. The game never loads it.
+// its hair, glasses and costume; then its accessories are put on and its
+// item stowed. The game never loads it.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace game {
 class LooksLineUp : public eng::Behaviour {
  public:
   struct Student {
-    std::string model = "Tavinel/f02_h_noRag";
+    std::string body = "Tavinel/npc";           // guards and maids: their whole body
+    std::string model = "Tavinel/f02_h_noRag";  // "": the body has its own model
     int type = 0;
     int sex = 0;
     int modelNo = 0;
@@ -23,6 +25,8 @@ class LooksLineUp : public eng::Behaviour {
     int megane = 0;
     int cosNo = 0;
     bool rev = false;
+    std::vector<std::string> wear;  // accessory templates put on the head
+    std::string stow;               // an item template stowed on the body ("": none)
     void fields(eng::FieldVisitor& v);
   };
   std::vector<Student> students;

@@ -238,8 +238,12 @@ TEST(ArrivalRoutines, ABagLostInTheEveningCallsTheOnlookersWithinTenMetres) {
   Main::speed4 = 10;
   Character* loser = k.student(10);
   // Everybody at its classroom place; the loser's bag is gone.
-  for (Character* s : k.students)
+  // The bags on the others' backs would hide the crying loser from a seated
+  // classmate's eyes; the test is about who is near and facing.
+  for (Character* s : k.students) {
     s->transform().setPosition(Main::studentChair[static_cast<std::size_t>(s->no)]->transform().position());
+    if (s != loser && s->holdItem2) run.scene().destroy(s->holdItem2.get());
+  }
   run.scene().destroy(loser->myBag.get());
   loser->holdItem2 = {};
   loser->isItemHave2 = -1;

@@ -108,7 +108,7 @@ TEST_F(ConfirmDialogTest, ALockedAccessoryUnlocksOnlyWhenTheVideoWasWatched) {
   EXPECT_EQ(slots[kAccessory - 2], 1);
   EXPECT_FALSE(Main::pause);
   EXPECT_FALSE(s.main->LockItems[kAccessory - 2]->activeSelf()) << "its lock icon goes";
-  EXPECT_TRUE(run.log.contains("setLockItems:"));
+  EXPECT_EQ(game::Main::chcc[2]->cosNo, kAccessory + 9) << "the unlocked costume is put on at once";
   SaveData::reopen();
   EXPECT_EQ(SaveData::GetClass("env1", game::envData{}).lockItem[kAccessory - 2], 1);
 
