@@ -571,7 +571,7 @@ def skirt_panels(rig):
         yaw = math.degrees(math.atan2(out[0], out[1]))
         tilt = math.degrees(math.atan2(math.hypot(*out), length))
         name = skirt_panel_name(i)
-        cloth = shape("Shape_skirt_panel", "Cube", rig.look.bottom, (0, -link / 2, 0), (width, link, 0.012),
+        cloth = shape("Shape_skirt", "Cube", rig.look.bottom, (0, -link / 2, 0), (width, link, 0.012),
                       role="skin" if rig.look.bottom == rig.look.skin else "cloth")
         lower = node(name + "_2", (0, -link, 0), children=[node(name + "_tip", (0, -link, 0)), cloth])
         panels.append(node(name, top, (-tilt, yaw, 0), children=[lower, dict(cloth)]))

@@ -22,9 +22,11 @@ void thaw(Character& c, Main* main) {
 
 }  // namespace
 
-bool flameTouches(Character& c, Main* main, eng::Vector3 forward) {
+bool flameTouches(Character& c, Main* main, eng::Vector3 forward, int& thawedNo) {
+  if (c.no == thawedNo) return false;
   if (c.isIced) {
     thaw(c, main);
+    thawedNo = c.no;
     return true;
   }
   if (c.freeze || c.isMobile) return false;

@@ -5,6 +5,11 @@
 // ice, and its thanks started); one held still (carried, bitten, burning) or
 // riding is left alone; anyone else burns to death without blood, along
 // `forward`, with the flames on its torso and its scream.
+//
+// A body meets a flame with several bone colliders at once, and a thawed
+// character is no longer held: so that the flame that thaws someone does not
+// burn them with their next bone, each flame spares the one it last thawed
+// (`thawedNo`, a roster number, -1 none).
 #include "engine/math/vector.h"
 
 namespace game {
@@ -13,6 +18,6 @@ class Character;
 class Main;
 
 // True when the touch thawed or burnt the character.
-bool flameTouches(Character& c, Main* main, eng::Vector3 forward);
+bool flameTouches(Character& c, Main* main, eng::Vector3 forward, int& thawedNo);
 
 }  // namespace game

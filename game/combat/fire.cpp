@@ -79,7 +79,8 @@ void fire::spread() {
 
 void fire::onTriggerEnter(eng::Collider& other) {
   if (!isBodyRootName(other.transform().root().gameObject().name())) return;
-  if (Character* c = bodyCharacterOf(other.gameObject())) flameTouches(*c, main.get(), transform().forward());
+  if (Character* c = bodyCharacterOf(other.gameObject()))
+    flameTouches(*c, main.get(), transform().forward(), thawedNo_);
 }
 
 eng::Routine Main::FireSystem() {

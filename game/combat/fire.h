@@ -43,6 +43,7 @@ class fire : public eng::Behaviour {
  private:
   void spread();
   bool counted_ = false;
+  int thawedNo_ = -1;
 };
 
 void registerFire(eng::ComponentRegistry& registry);

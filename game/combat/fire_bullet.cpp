@@ -63,7 +63,8 @@ void FireBullet::onTriggerEnter(eng::Collider& other) {
     timer = 0;
     return;
   }
-  if (Character* c = bodyCharacterOf(other.gameObject())) flameTouches(*c, main.get(), transform().forward());
+  if (Character* c = bodyCharacterOf(other.gameObject()))
+    flameTouches(*c, main.get(), transform().forward(), thawedNo_);
 }
 
 void registerFireBullet(eng::ComponentRegistry& registry) { registry.add<FireBullet>("FireBullet"); }

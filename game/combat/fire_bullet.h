@@ -35,6 +35,9 @@ class FireBullet : public eng::Behaviour {
   void onStart() override;
   void onFrame() override;
   void onTriggerEnter(eng::Collider& other) override;
+
+ private:
+  int thawedNo_ = -1;
 };
 
 void registerFireBullet(eng::ComponentRegistry& registry);
