@@ -544,7 +544,7 @@ def spring_chain(name, at, links, length, colour, thickness):
 # Skirt springs: the animated forms of a skirted look hang their skirt as
 # panels on two-link chains that swing near the player (SpringBoneChains,
 # gated by SpringManager); the ragdoll forms keep the solid skirt.
-SKIRT_PANELS = 8
+SKIRT_PANELS = 6
 SKIRT_TOP = 0.55  # the top ring's share of the hem, as the solid skirt's mesh
 SKIRT_SPRING = {"stiffness": 60, "drag": 6, "gravity": [0, -9.81, 0], "tipRadius": 0.02}
 

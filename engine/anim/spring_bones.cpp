@@ -73,9 +73,10 @@ void SpringBoneChains::fields(FieldVisitor& v) {
 void SpringBoneChains::bind() {
   bound_ = true;
   Transform& top = transform();
+  bases_.resize(chains.size());
   for (std::size_t c = 0; c < chains.size(); ++c) {
     Transform* bone = findBone(top, chains[c].root);
-    if (!bone || bone->childCount() == 0) {
+    if (!bone || bone->childCount() == 0 || !bone->parent()) {
       logMissing(gameObject(), chains[c].root);
       continue;
     }
@@ -83,6 +84,7 @@ void SpringBoneChains::bind() {
     for (; bone->childCount() > 0; bone = bone->child(0)) {
       Bone b;
       b.bone = bone;
+      b.localPosition = bone->localPosition();
       b.childLocal = bone->child(0)->localPosition();
       b.pose = b.written = bone->localRotation();
       b.chain = static_cast<std::uint16_t>(c);
@@ -104,16 +106,25 @@ void SpringBoneChains::bind() {
   }
 }
 
-void SpringBoneChains::restorePose() {
+void SpringBoneChains::readPose() {
+  const Transform* lastParent = nullptr;
+  ChainBase last;
   for (Bone& b : bones_) {
     // A rotation other than the one written here was put there by the pose.
-    if (!(b.bone->localRotation() == b.written)) b.pose = b.bone->localRotation();
-    b.bone->setLocalRotation(b.pose);
-    b.written = b.pose;
+    const Quaternion now = b.bone->localRotation();
+    if (!(now == b.written)) b.pose = now;
+    if (!b.first) continue;
+    // Skirt panels and strands mostly share the bone they hang from.
+    const Transform* parent = b.bone->parent();
+    if (parent != lastParent) {
+      lastParent = parent;
+      last.position = parent->position();
+      last.rotation = parent->rotation();
+      last.scale = parent->lossyScale().x;
+    }
+    bases_[b.chain] = last;
   }
 }
-
-Vector3 SpringBoneChains::restTip(const Bone& b) const { return b.bone->transformPoint(b.childLocal); }
 
 void SpringBoneChains::refreshColliders() {
   for (LiveCollider& live : live_) {
@@ -144,52 +155,66 @@ Vector3 SpringBoneChains::pushOut(Vector3 tip, float tipRadius) const {
   return tip;
 }
 
-void SpringBoneChains::step(float h) {
+void SpringBoneChains::step(float h, bool swing) {
   const std::vector<const SpringWindZone*>& zones = windZones();
+  Quaternion parentRotation;
+  Vector3 parentPosition;
+  float scale = 1;
   for (Bone& b : bones_) {
-    const SpringChain& chain = chains[b.chain];
-    b.bone->setLocalRotation(b.pose);
-    const Vector3 base = b.bone->position();
-    const Vector3 rest = restTip(b);
-    const float length = (rest - base).magnitude();
-
-    Vector3 accel = chain.gravity + constantForce + (rest - b.tip) * chain.stiffness;
-    for (const SpringWindZone* zone : zones) {
-      if (!zone->gameObject().activeInHierarchy()) continue;
-      const Transform& zt = zone->transform();
-      if (zone->radius > 0 && (b.tip - zt.position()).sqrMagnitude() > zone->radius * zone->radius) continue;
-      accel += zt.forward() * (zone->strength * windScale);
+    if (b.first) {
+      const ChainBase& base = bases_[b.chain];
+      parentRotation = base.rotation;
+      parentPosition = base.position;
+      scale = base.scale;
     }
-    const Vector3 moved = b.velocity * std::max(0.0f, 1.0f - chain.drag * h) + accel * h;
-    Vector3 next = b.tip + moved * h;
-
-    auto onSphere = [&](const Vector3& p) {
-      const Vector3 out = p - base;
-      const float m = out.magnitude();
-      return m > 1e-6f ? base + out * (length / m) : rest;
-    };
-    next = onSphere(next);
-    if (!live_.empty()) next = onSphere(pushOut(next, chain.tipRadius));
-
-    b.velocity = (next - b.tip) * (1.0f / h);
-    b.tip = next;
-    const Vector3 from = rest - base;
-    const Vector3 to = next - base;
-    b.bone->setRotation(Quaternion::fromToRotation(from, to) * b.bone->rotation());
-    b.written = b.bone->localRotation();
+    const Vector3 at = parentPosition + parentRotation * (b.localPosition * scale);
+    const Quaternion posed = parentRotation * b.pose;
+    const Vector3 restOffset = posed * (b.childLocal * scale);
+    const Vector3 rest = at + restOffset;
+    Quaternion turned = posed;
+    if (!swing) {
+      b.tip = rest;
+      b.velocity = Vector3{0, 0, 0};
+    } else {
+      const SpringChain& chain = chains[b.chain];
+      Vector3 accel = chain.gravity + constantForce + (rest - b.tip) * chain.stiffness;
+      for (const SpringWindZone* zone : zones) {
+        if (!zone->gameObject().activeInHierarchy()) continue;
+        const Transform& zt = zone->transform();
+        if (zone->radius > 0 && (b.tip - zt.position()).sqrMagnitude() > zone->radius * zone->radius) continue;
+        accel += zt.forward() * (zone->strength * windScale);
+      }
+      const Vector3 moved = b.velocity * std::max(0.0f, 1.0f - chain.drag * h) + accel * h;
+      const float length = restOffset.magnitude();
+      auto onSphere = [&](const Vector3& p) {
+        const Vector3 out = p - at;
+        const float m = out.magnitude();
+        return m > 1e-6f ? at + out * (length / m) : rest;
+      };
+      Vector3 next = onSphere(b.tip + moved * h);
+      if (!live_.empty()) next = onSphere(pushOut(next, chain.tipRadius));
+      b.velocity = (next - b.tip) * (1.0f / h);
+      b.tip = next;
+      turned = Quaternion::fromToRotation(restOffset, next - at) * posed;
+    }
+    b.written = Quaternion::inverse(parentRotation) * turned;
+    // The next bone of the chain hangs from this one as it now points.
+    parentRotation = turned;
+    parentPosition = at;
   }
+}
+
+void SpringBoneChains::writeBones() {
+  for (Bone& b : bones_) b.bone->setLocalRotation(b.written);
 }
 
 void SpringBoneChains::simulate(float dt) {
   if (!(dt > 0)) return;
   if (!bound_) bind();
-  restorePose();
+  readPose();
   if (!settled_) {
     settled_ = true;
-    for (Bone& b : bones_) {
-      b.tip = restTip(b);
-      b.velocity = Vector3{0, 0, 0};
-    }
+    step(1, false);
   }
   refreshColliders();
   const float stepTime = 1.0f / std::max(rate, 1.0f);
@@ -197,8 +222,9 @@ void SpringBoneChains::simulate(float dt) {
   int steps = static_cast<int>(std::floor(accumulated_ / stepTime + kStepSlack));
   if (steps == 0) {
     // Less than a step: one short step of the time held.
-    step(accumulated_);
+    step(accumulated_, true);
     accumulated_ = 0;
+    writeBones();
     return;
   }
   accumulated_ = std::max(0.0f, accumulated_ - static_cast<float>(steps) * stepTime);
@@ -206,18 +232,17 @@ void SpringBoneChains::simulate(float dt) {
     steps = kMostStepsPerCall;
     accumulated_ = 0;
   }
-  for (int i = 0; i < steps; ++i) step(stepTime);
+  for (int i = 0; i < steps; ++i) step(stepTime, true);
+  writeBones();
 }
 
 void SpringBoneChains::reset() {
   accumulated_ = 0;
   if (!bound_) return;
-  restorePose();
-  for (Bone& b : bones_) {
-    b.tip = restTip(b);
-    b.velocity = Vector3{0, 0, 0};
-  }
+  readPose();
+  step(1, false);
   settled_ = true;
+  writeBones();
 }
 
 void SpringWindZone::fields(FieldVisitor& v) {

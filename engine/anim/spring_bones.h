@@ -22,6 +22,9 @@
 // Bones are looked up by exact name below the component's object (the first
 // match depth-first, inactive objects included) at the first simulate call.
 // A missing bone or chain root is skipped and logged once per component.
+// The bones are the component's object's own descendants and must live as
+// long as it does (a body model and its skeleton are made and destroyed
+// whole).
 //
 // SpringWindZone is a component blowing along its object's forward axis at
 // "strength" (m/s^2) on every tip within "radius" metres of it (0: on every
@@ -96,8 +99,11 @@ class SpringBoneChains : public Component {
   std::size_t boundBones() const { return bones_.size(); }
 
  private:
+  // The chain's bones are worked out in world space from the first bone's
+  // parent, read once a call, and written back once a call.
   struct Bone {
     Transform* bone = nullptr;
+    Vector3 localPosition;         // the bone's own, from its parent
     Vector3 childLocal;            // the child's local position: where the bone points
     Quaternion pose;               // the local rotation taken as this frame's pose
     Quaternion written;            // the local rotation this component last wrote
@@ -105,6 +111,12 @@ class SpringBoneChains : public Component {
     Vector3 velocity;              // m/s
     std::uint16_t chain = 0;
     bool first = false;            // first bone of its chain
+  };
+  // The frame of the bone above a chain's first one, this call.
+  struct ChainBase {
+    Vector3 position;
+    Quaternion rotation;
+    float scale = 1;
   };
   struct LiveCollider {
     Transform* bone = nullptr;
@@ -114,17 +126,18 @@ class SpringBoneChains : public Component {
   };
 
   void bind();
-  void restorePose();
+  void readPose();
   void refreshColliders();
-  void step(float h);
+  // One step of h seconds; `swing` false only places the tips on the pose.
+  void step(float h, bool swing);
   void writeBones();
-  Vector3 restTip(const Bone& b) const;
   Vector3 pushOut(Vector3 tip, float tipRadius) const;
 
   bool bound_ = false;
   bool settled_ = false;  // tips placed on their rest at least once
   float accumulated_ = 0;
   std::vector<Bone> bones_;
+  std::vector<ChainBase> bases_;  // one per chain
   std::vector<LiveCollider> live_;
 };
 

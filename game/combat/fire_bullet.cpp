@@ -1,5 +1,6 @@
 #include "game/combat/fire_bullet.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -45,7 +46,7 @@ void FireBullet::onFrame() {
   const float dt = eng::engineTime().deltaTime;
   if (timer > 0) {
     transform().setPosition(transform().position() + fw * (dt * kMetresPerSecond));
-    timer -= dt;
+    timer = std::max(0.0f, timer - dt);
   }
   if (timer2 > 0) {
     timer2 -= dt;

@@ -78,16 +78,25 @@ void trigger(Character& c, const char* name) {
   if (eng::Animator* animator = animatorOf(c)) animator->setTrigger(name);
 }
 
+// The count left in the hand, on the player's status line.
+void showCount(const Character& thrower, int left) {
+  if (Main* m = thrower.main.get()) m->zanKnife = left;
+}
+
+void throwSound(Character& thrower) {
+  if (const Main* m = thrower.main.get()) thrower.playSound(m->se39);
+}
+
 }  // namespace
 
 eng::Routine Main::setThrowingKnife(int no2, float delay, float lifeTimer) {
   const eng::Ref<Character> thrower = rosterCharacter(no2);
   if (!thrower) co_return;
   trigger(*thrower, "Swing3");
-  zanKnife = takePiece(*thrower);
+  showCount(*thrower, takePiece(*thrower));
   co_await eng::seconds(delay);
   if (!thrower) co_return;
-  thrower->playSound(se39);
+  throwSound(*thrower);
   eng::SceneObject* knife = launch("ThrowingKnife", *thrower);
   if (!knife) co_return;
   if (eng::Rigidbody* body = fly(*knife, *thrower)) {
@@ -110,10 +119,10 @@ eng::Routine Main::setArrow(int no2, float delay, float lifeTimer) {
   if (!archer) co_return;
   archer->transform().rotate(eng::Vector3::up(), kArcherTurn);
   trigger(*archer, "ShootArrow");
-  zanKnife = takePiece(*archer);
+  showCount(*archer, takePiece(*archer));
   co_await eng::seconds(delay);
   if (!archer) co_return;
-  archer->playSound(se39);
+  throwSound(*archer);
   if (eng::SceneObject* arrow = launch("arrow", *archer)) {
     fly(*arrow, *archer);
     if (auto* capsule = arrow->getComponent<eng::CapsuleCollider>()) capsule->setTrigger(false);

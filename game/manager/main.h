@@ -281,9 +281,10 @@ class Main : public eng::Behaviour {
   // gunTarget, flying `lifeTimer` s. The last knife empties the hand; a bow
   // stays held at 0. The archer turns 90 degrees for the shot and back 4 x
   // delay later.
-  eng::Routine setThrowingKnife(int no2, float delay, float lifeTimer);
-  eng::Routine setArrow(int no2, float delay, float lifeTimer);
-  eng::Routine setMagic(int magicType, int no2, float delay, float lifeTimer);
+  // Static, so that the routine belongs to the character it is started on.
+  static eng::Routine setThrowingKnife(int no2, float delay, float lifeTimer);
+  static eng::Routine setArrow(int no2, float delay, float lifeTimer);
+  static eng::Routine setMagic(int magicType, int no2, float delay, float lifeTimer);
   // One flame 2 m ahead of and 0.8 m above the player, unless fire::kMaxCount burn.
   eng::Routine FireSystem();
 

@@ -161,7 +161,7 @@ std::vector<std::string> rootMLayout(bool gun) {
 }
 
 // The bodies whose skirt hangs as swinging panels (the animated forms of a
-// skirted look): eight panels at the end of the hips' bones, each a bone, a
+// skirted look): six panels at the end of the hips' bones, each a bone, a
 // link and the tip at the hem.
 bool swingsItsSkirt(const std::string& name) {
   for (const char* n : {"f02_h_noRag", "f05_h_noRag", "zgirl_noRag", "Reimu_norag", "f02_h_tomoka", "f05_h_satomi",
@@ -172,7 +172,7 @@ bool swingsItsSkirt(const std::string& name) {
 
 std::vector<std::string> skirtPanelLayout() {
   std::vector<std::string> out;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 6; ++i) {
     const std::string panel = "Skirt_" + std::to_string(i);
     out.push_back("1:" + panel);
     out.push_back("2:" + panel + "_2");
