@@ -541,9 +541,10 @@ def spring_chain(name, at, links, length, colour, thickness):
     return node(name, at, children=[chain, capsule_y("Shape_strand", colour, length + 0.02, thickness)])
 
 
-# Skirt springs: the animated forms of a skirted look hang their skirt as
-# panels on two-link chains that swing near the player (SpringBoneChains,
-# gated by SpringManager); the ragdoll forms keep the solid skirt.
+# Skirt springs: the animated and in-place forms of a skirted look hang their
+# skirt as panels on two-link chains that swing near the player
+# (SpringBoneChains, gated by SpringManager); the ragdoll models keep the
+# solid skirt.
 SKIRT_PANELS = 6
 SKIRT_TOP = 0.55  # the top ring's share of the hem, as the solid skirt's mesh
 SKIRT_SPRING = {"stiffness": 60, "drag": 6, "gravity": [0, -9.81, 0], "tipRadius": 0.02}
