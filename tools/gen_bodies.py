@@ -438,8 +438,9 @@ LOOKS = {
 }
 
 
-def figure_shapes(role, b, look, face=True):
-    """The shapes drawn on one bone; `face` draws eyes and mouth on the head (bodies without face bones)."""
+def figure_shapes(role, b, look, face=True, solid_skirt=True):
+    """The shapes drawn on one bone; `face` draws eyes and mouth on the head (bodies without face bones);
+    `solid_skirt` False leaves the skirt to the swinging panels (skirt_panels)."""
     def part(colour):
         return "skin" if colour == look.skin else "cloth"
 
@@ -447,7 +448,7 @@ def figure_shapes(role, b, look, face=True):
     if role == "hips":
         s.append(shape("Shape_pelvis", "Capsule", look.bottom, (0, -0.01, 0), (b.waist + 0.03, 0.1, 0.19),
                        role=part(look.bottom)))
-        if look.skirt:
+        if look.skirt and solid_skirt:
             rx, length, rz = look.skirt
             s.append(shape("Shape_skirt", "body/Skirt", look.bottom, (0, 0.07, 0), (rx, length, rz),
                            role=part(look.bottom)))
@@ -541,6 +542,55 @@ def spring_chain(name, at, links, length, colour, thickness):
     return node(name, at, children=[chain, capsule_y("Shape_strand", colour, length + 0.02, thickness)])
 
 
+# Skirt springs: the animated and in-place forms of a skirted look hang their
+# skirt as panels on two-link chains that swing near the player
+# (SpringBoneChains, gated by SpringManager); the ragdoll models keep the
+# solid skirt.
+SKIRT_PANELS = 6
+SKIRT_TOP = 0.55  # the top ring's share of the hem, as the solid skirt's mesh
+SKIRT_SPRING = {"stiffness": 60, "drag": 6, "gravity": [0, -9.81, 0], "tipRadius": 0.02}
+
+
+def skirt_swings(rig):
+    return bool(rig.look.skirt) and rig.form in ("animated", "inplace")
+
+
+def skirt_panel_name(i):
+    return "Skirt_%d" % i
+
+
+def skirt_panels(rig):
+    """The panels round the hips: each a bone at the waist with one link below it and a tip at the hem."""
+    rx, length, rz = rig.look.skirt
+    width = 2 * math.pi * (1 + SKIRT_TOP) / 2 * (rx + rz) / 2 / SKIRT_PANELS * 1.15
+    panels = []
+    for i in range(SKIRT_PANELS):
+        a = 2 * math.pi * i / SKIRT_PANELS
+        hem = (rx * math.sin(a), -length, rz * math.cos(a))
+        top = (SKIRT_TOP * hem[0], 0.07, SKIRT_TOP * hem[2])
+        out = (hem[0] - top[0], hem[2] - top[2])
+        link = math.sqrt(out[0] ** 2 + out[1] ** 2 + length ** 2) / 2
+        yaw = math.degrees(math.atan2(out[0], out[1]))
+        tilt = math.degrees(math.atan2(math.hypot(*out), length))
+        name = skirt_panel_name(i)
+        cloth = shape("Shape_skirt", "Cube", rig.look.bottom, (0, -link / 2, 0), (width, link, 0.012),
+                      role="skin" if rig.look.bottom == rig.look.skin else "cloth")
+        lower = node(name + "_2", (0, -link, 0), children=[node(name + "_tip", (0, -link, 0)), cloth])
+        panels.append(node(name, top, (-tilt, yaw, 0), children=[lower, dict(cloth)]))
+    return panels
+
+
+def skirt_spring_components(rig):
+    """The chains of the panels, kept off the thighs, and the gate that lets them swing near the player."""
+    b = rig.b
+    thighs = [{"bone": rig.name(r), "offset": rnd([0, -b.thigh / 2, 0]), "radius": rnd(0.075 * b.limb),
+               "height": rnd(b.thigh + 0.1)} for r in ("lUpLeg", "rUpLeg")]
+    chains = [dict(SKIRT_SPRING, root=skirt_panel_name(i)) for i in range(SKIRT_PANELS)]
+    return [comp("SpringBoneChains", {"chains": chains, "colliders": thighs, "rate": 60,
+                                      "constantForce": [0, 0, 0], "windScale": 1}),
+            comp("SpringManager")]
+
+
 class Rig:
     """One body's skeleton: layout, proportions, look and form."""
 
@@ -606,7 +656,10 @@ class Rig:
             children += face_bones(self.b, self.look)
         children += kick_children
         children += self.extra_children.get(role, [])
-        children += figure_shapes(role, self.b, self.look, face=self.layout != "Hips")
+        if role == "hips" and skirt_swings(self):
+            children += skirt_panels(self)
+        children += figure_shapes(role, self.b, self.look, face=self.layout != "Hips",
+                                  solid_skirt=not skirt_swings(self))
         if role == "neck" and self.headless:
             children.append(shape("Shape_stump", "Cylinder", "Blood", (0, 0.05, 0), (0.08, 0.01, 0.08)))
         return node(name, self.b.offset(role), components=comps, children=children)
@@ -692,6 +745,8 @@ def model(name, rig, mesh_name=None):
         comps.append(animator("humanoid", rig))
         if rig.layout != "Root_M":
             comps.append(comp("IK"))
+    if skirt_swings(rig):
+        comps += skirt_spring_components(rig)
     children = []
     if rig.layout == "Hips":
         hips, paths = rig.skeleton("PelvisRoot")
@@ -725,6 +780,8 @@ def character_root(name, rig, controller, mesh_name=None, player=False):
     comps += [comp("NavMeshAgent", {"radius": 0.3, "height": 1.6}),
               comp("AudioSource", {"playOnAwake": False, "spatialBlend": 1}),
               animator(controller, rig)]
+    if skirt_swings(rig):
+        comps += skirt_spring_components(rig)
     children = [node("PelvisRoot", children=[hips])] if hips_prefix else [hips]
     if mesh_name:
         children.append(skinned(mesh_name, rig, [rig.look.top, rig.look.skin]))

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/animation_system.h"
+#include "engine/anim/spring_bones.h"
 #include "engine/app/click_schedule.h"
 #include "engine/app/demo.h"
 #include "engine/app/engine.h"
@@ -36,6 +37,7 @@ void registerEngineComponents() {
   registerPhysicsComponents(registry);
   registerNavComponents(registry);
   registerAnimationComponents(registry);
+  registerSpringBoneComponents(registry);
   registerRenderComponents(registry);
   registerAudioComponents(registry);
   registerUiComponents(registry);

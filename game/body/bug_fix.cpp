@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "game/body/figure_shape.h"
 #include "game/body/ik.h"
+#include "game/body/spring_manager.h"
 #include "game/testscenes/looks_line_up.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void registerBodyComponents(eng::ComponentRegistry& registry) {
   registry.add<FigureShape>("FigureShape");
   registry.add<LooksLineUp>("LooksLineUp");
   registerIK(registry);
+  registerSpringComponents(registry);
 }
 
 }  // namespace game

@@ -18,7 +18,8 @@ class bugFix : public eng::Behaviour {
 };
 
 // The body types the scene data names: bugFix, FigureShape, the line-up
-// of looks (game/testscenes/) and the model's IK pass (game/body/ik.h).
+// of looks (game/testscenes/), the model's IK pass (game/body/ik.h) and the
+// spring-bone gate and solver (game/body/spring_manager.h).
 void registerBodyComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

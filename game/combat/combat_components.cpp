@@ -3,8 +3,11 @@
 #include "game/combat/attack.h"
 #include "game/combat/bullet.h"
 #include "game/combat/bullet2.h"
+#include "game/combat/fire.h"
+#include "game/combat/fire_bullet.h"
 #include "game/combat/firearms.h"
 #include "game/combat/get_attacked.h"
+#include "game/combat/magic.h"
 #include "game/combat/npc_bullet.h"
 #include "game/combat/rocket.h"
 #include "game/combat/weapon.h"
@@ -22,6 +25,9 @@ void registerCombatComponents(eng::ComponentRegistry& registry) {
   registerNPCbullet(registry);
   registerWire(registry);
   registerFirearms(registry);
+  registerFireBullet(registry);
+  registerMagic(registry);
+  registerFire(registry);
 }
 
 }  // namespace game

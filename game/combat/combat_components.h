@@ -1,7 +1,8 @@
 #pragma once
 // Registers the melee hitbox `attack`, the firearm record `weapon`, the
 // knock-back receiver `getAttacked`, the `Rocket`, the bullets `bullet`,
-// `bullet2`, `NPCbullet` and the grapple `Wire` under those names, and the
+// `bullet2`, `NPCbullet`, the grapple `Wire`, the flame shot `FireBullet`, the
+// spell ball `magic` and the flame `fire` under those names, and the
 // character's firearm methods (game/combat/firearms.h).
 namespace eng {
 class ComponentRegistry;

@@ -16,6 +16,7 @@
 #include "game/combat/firearms.h"
 #include "game/character/walk_support.h"
 #include "game/combat/bullet.h"
+#include "game/combat/fire_bullet.h"
 #include "game/combat/rocket.h"
 #include "game/combat/weapon.h"
 #include "game/manager/main.h"
@@ -123,6 +124,10 @@ void Character::fire() {
       rocket->fw = direction;
       rocket->owner = no;
     }
+    if (FireBullet* flame = shot->getComponent<FireBullet>()) {
+      flame->fw = direction;
+      flame->owner = no;
+    }
     return shot;
   };
   auto shoot = [&](eng::Vector3 at, const BulletShot& kind) {
@@ -138,7 +143,7 @@ void Character::fire() {
   if (name == "RocketLauncher") {
     launch("Rocket", gun.position());
   } else if (name == "flamegun") {
-    launch("FireBullet", gun.position());  // its flight and burn are the flame shot's own
+    launch("FireBullet", gun.position());
   } else {
     const BulletShot kind = bulletShotOf(name);
     const int pellets = name == "Shotgun" ? kShotgunPellets : 1;

@@ -277,6 +277,22 @@ class Main : public eng::Behaviour {
   // A spawned zombie's needs, health and money drawn.
   static void rollZombieNeeds(Character& z);
 
+  // Thrown knives, arrows and spells (game/combat/thrown_weapons.cpp) and fire (game/combat/fire.cpp).
+  // The player's ranged throws, returned unstarted to run on the thrower no2's
+  // own character (so that stopping its routines cancels a throw): the wind-up
+  // animation and, for knife and arrow, one piece taken from the held stack
+  // at once (zanKnife shows the rest); after `delay` engine seconds the piece
+  // or spell ball leaves 1 m up and 0.3 m ahead of the thrower toward its
+  // gunTarget, flying `lifeTimer` s. The last knife empties the hand; a bow
+  // stays held at 0. The archer turns 90 degrees for the shot and back 4 x
+  // delay later.
+  // Static, so that the routine belongs to the character it is started on.
+  static eng::Routine setThrowingKnife(int no2, float delay, float lifeTimer);
+  static eng::Routine setArrow(int no2, float delay, float lifeTimer);
+  static eng::Routine setMagic(int magicType, int no2, float delay, float lifeTimer);
+  // One flame 2 m ahead of and 0.8 m above the player, unless fire::kMaxCount burn.
+  eng::Routine FireSystem();
+
   // Fireworks, glass, floating texts, partners, poses and the phone camera (game/combat/manager_effects.cpp)
   // The show of a lit fireworks item at pos, returned unstarted: 2 x type
   // shells 2-3 s apart, each cheered by every onlooker nearer than 15 (it

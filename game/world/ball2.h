@@ -12,10 +12,12 @@ class ball2 : public eng::Behaviour {
  public:
   int owner = -1;
   float timer = 0;
+  int zansu = 0;  // pieces it stands for: knives left in a held stack, arrows in a bow; 1 in flight
 
   void fields(eng::FieldVisitor& v) override {
     v("owner", owner);
     v("timer", timer);
+    v("zansu", zansu);
   }
 };
 
