@@ -15,7 +15,7 @@
 #include "engine/scene/object.h"
 #include "game/activities/game_wait.h"
 #include "game/activities/routine_steps.h"
-#include "game/activities/swimwear.h"
+#include "game/activities/beach_day.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
@@ -25,10 +25,7 @@ namespace game {
 
 namespace {
 
-using st = Character::st;
-
 constexpr std::size_t kBeachSpot = 3;
-constexpr float kBeachEdgeZ = -182;
 constexpr int kLoverDrawBelow = 3500;
 constexpr int kPlaceSearchFrom = 9000;
 constexpr std::size_t kPlacesUsed = 10;
@@ -45,6 +42,93 @@ void crossFadeNow(Character& c, const char* state) {
   if (eng::Animator* animator = animatorOf(c)) animator->crossFade(state, 0);
 }
 
+// How many of the pool's places the search may use.
+std::size_t placesInUse(const Main2* pools) {
+  return pools ? std::min({kPlacesUsed, pools->SeaChairs.size(), pools->SeaChairsOwn.size()}) : 0;
+}
+
+bool placeFree(const Main2* pools, std::size_t j) {
+  return pools && j < placesInUse(pools) && pools->SeaChairs[j] && pools->SeaChairsOwn[j] == -1;
+}
+
+// A rest of the table: the pose taken, a game wait, the pose left.
+eng::Routine rest(Character* c, BeachActivity kind) {
+  c->showTalkText("");
+  c->wait = true;
+  switch (kind) {
+    case BeachActivity::stand:
+      setAnimFloat(*c, "speed", 0);
+      co_await gameWait(eng::gameRandom().range(5.0f, 30.0f));
+      break;
+    case BeachActivity::seiza:
+      c->isSitdown = true;
+      setAnimFloat(*c, "speed", 0);
+      crossFadeNow(*c, "Seiza");
+      co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
+      crossFadeNow(*c, "idle");
+      c->isSitdown = false;
+      break;
+    case BeachActivity::bath:
+      c->isSitdown = true;
+      setAnimBool(*c, "Bath", true);
+      co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
+      setAnimBool(*c, "Bath", false);
+      c->isSitdown = false;
+      break;
+    case BeachActivity::sleepPose:
+      c->isSleep = true;
+      setAnimFloat(*c, "speed", 0);
+      crossFadeNow(*c, "Sleep2");
+      co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
+      crossFadeNow(*c, "idle");
+      c->isSleep = false;
+      break;
+    default:
+      c->isSleep = true;
+      setAnimBool(*c, "Sleep", true);
+      co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
+      setAnimBool(*c, "Sleep", false);
+      c->isSleep = false;
+      break;
+  }
+  c->wait = false;
+}
+
+// On a claimed place: lying on a lounge chair or sitting on a bench for a
+// while; any other place is only stood at.
+eng::Routine usePlace(Character* c, eng::ObjectRef place) {
+  c->transform().setPositionAndRotation(place->transform().position(), place->transform().rotation());
+  c->isSitdown = true;
+  c->wait = true;
+  c->showTalkText("");
+  const std::string kind = place->name();
+  if (kind == "loungeChair") {
+    const bool sleepPose = eng::gameRandom().range(0, 9999) <= 3499;
+    float tilt = 11;
+    if (sleepPose) {
+      setAnimFloat(*c, "speed", 0);
+      crossFadeNow(*c, "Sleep2");
+      tilt = 8;
+    } else {
+      setAnimBool(*c, "Sleep", true);
+    }
+    eng::Transform& body = c->transform();
+    body.setPositionAndRotation(body.position() + eng::Vector3{0, kLoungeRaiseMetres, 0},
+                                body.rotation() * eng::Quaternion::euler(0, 180, 0) * eng::Quaternion::euler(tilt, 0, 0));
+    co_await gameWait(eng::gameRandom().range(60.0f, 100.0f));
+    if (sleepPose)
+      crossFadeNow(*c, "idle");
+    else
+      setAnimBool(*c, "Sleep", false);
+  }
+  if (kind == "arbor_bench") {
+    setAnimBool(*c, "SitDown", true);
+    co_await gameWait(eng::gameRandom().range(60.0f, 100.0f));
+  }
+  c->isSitdown = false;
+  c->wait = false;
+}
+
 }  // namespace
 
 int swimwearFor(int kind, int sex, int model, int current, const FreeTimeDraw& draw) {
@@ -56,6 +140,52 @@ int swimwearFor(int kind, int sex, int model, int current, const FreeTimeDraw& d
   if (draw(0, 9999) <= 3999) return 3;
   constexpr int kGirlsSwimwear[] = {32, 33, 35};
   return kGirlsSwimwear[std::clamp(draw(0, 2), 0, 2)];
+}
+
+BeachActivity beachActivityFor(int draw, bool student, bool loverOnBeach) {
+  if (draw < kLoverDrawBelow && loverOnBeach) return BeachActivity::joinLover;
+  if (draw < 1000) return BeachActivity::stand;
+  if (draw < 1500) return BeachActivity::seiza;
+  if (draw < 2000) return BeachActivity::bath;
+  if (draw < 2500) return BeachActivity::sleepPose;
+  if (draw < 3000) return BeachActivity::sleepFlag;
+  if (student && draw >= kPlaceSearchFrom) return BeachActivity::seekPlace;
+  return BeachActivity::stroll;
+}
+
+bool loverOnTheBeach(int lover) {
+  const eng::SceneObject* body = Main::rosterBody(lover);
+  return body && onTheBeach(body->transform().position());
+}
+
+eng::Routine seekBeachPlace(Character* c, int* claimed) {
+  *claimed = -1;
+  bool anyFree = false;
+  const std::size_t places = placesInUse(seatPools(c));
+  for (std::size_t j = 0; j < places; ++j) anyFree = anyFree || placeFree(seatPools(c), j);
+  if (!anyFree) co_return;
+
+  for (int failedDraws = 0; failedDraws < kPlaceDrawsAllowed;) {
+    const auto j = static_cast<std::size_t>(eng::gameRandom().range(0, static_cast<int>(places) - 1));
+    co_await eng::nextFrame();
+    if (!placeFree(seatPools(c), j)) {
+      ++failedDraws;
+      continue;
+    }
+    c->speed = eng::gameRandom().range(2.0f, 2.5f);
+    c->goal = {};
+    c->goalNo = -1;
+    c->goalPos = seatPools(c)->SeaChairs[j]->transform().position();
+    startWalk(c);
+    while (placeFree(seatPools(c), j) && !c->isGoal2 && !c->isGoal) co_await eng::nextFrame();
+    if (!placeFree(seatPools(c), j) || !c->isGoal) {
+      ++failedDraws;
+      continue;
+    }
+    seatPools(c)->SeaChairsOwn[j] = c->no;
+    *claimed = static_cast<int>(j);
+    co_return;
+  }
 }
 
 eng::Routine Character::stateSea() {
@@ -83,7 +213,7 @@ eng::Routine Character::stateSea() {
   }
 
   for (;;) {
-    const int c = eng::gameRandom().range(0, 9999);
+    const int draw = eng::gameRandom().range(0, 9999);
     speed = eng::gameRandom().range(1.0f, 2.5f);
     setAnimBool(*this, "Swim", false);
 
@@ -93,8 +223,8 @@ eng::Routine Character::stateSea() {
       continue;
     }
 
-    const eng::SceneObject* loverBody = lover >= 0 ? Main::rosterBody(lover) : nullptr;
-    if (c < kLoverDrawBelow && loverBody && onTheBeach(loverBody->transform().position())) {
+    const BeachActivity activity = beachActivityFor(draw, type == 0, lover >= 0 && loverOnTheBeach(lover));
+    if (activity == BeachActivity::joinLover) {
       goal = {};
       goalNo = lover;
       sayLine(*this, "I love someone", "我没有爱上谁");
@@ -108,126 +238,21 @@ eng::Routine Character::stateSea() {
       else if (eng::gameRandom().range(0, 999) <= 299)
         fireAnimTrigger(*this, "Greet2");
       co_await gameWait(eng::gameRandom().range(3.0f, 15.0f));
-      continue;
+    } else if (activity == BeachActivity::seekPlace) {
+      int claimed = -1;
+      eng::Routine search = seekBeachPlace(this, &claimed);
+      co_await search;
+      const Main2* pools = seatPools(this);
+      if (claimed < 0 || !pools) continue;
+      eng::Routine stay = usePlace(this, pools->SeaChairs[static_cast<std::size_t>(claimed)]);
+      co_await stay;
+    } else if (activity == BeachActivity::stroll) {
+      eng::Routine stroll = gotoPos(getEscapePos(5));
+      co_await stroll;
+    } else {
+      eng::Routine pose = rest(this, activity);
+      co_await pose;
     }
-
-    if (c < 3000) {
-      showTalkText("");
-      wait = true;
-      if (c < 1000) {
-        setAnimFloat(*this, "speed", 0);
-        co_await gameWait(eng::gameRandom().range(5.0f, 30.0f));
-      } else if (c < 1500) {
-        isSitdown = true;
-        setAnimFloat(*this, "speed", 0);
-        crossFadeNow(*this, "Seiza");
-        co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
-        crossFadeNow(*this, "idle");
-        isSitdown = false;
-      } else if (c < 2000) {
-        isSitdown = true;
-        setAnimBool(*this, "Bath", true);
-        co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
-        setAnimBool(*this, "Bath", false);
-        isSitdown = false;
-      } else if (c < 2500) {
-        isSleep = true;
-        setAnimFloat(*this, "speed", 0);
-        crossFadeNow(*this, "Sleep2");
-        co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
-        crossFadeNow(*this, "idle");
-        isSleep = false;
-      } else {
-        isSleep = true;
-        setAnimBool(*this, "Sleep", true);
-        co_await gameWait(eng::gameRandom().range(30.0f, 60.0f));
-        setAnimBool(*this, "Sleep", false);
-        isSleep = false;
-      }
-      wait = false;
-      continue;
-    }
-
-    if (type == 0 && c >= kPlaceSearchFrom) {
-      Main2* pools = seatPools(this);
-      const std::size_t places =
-          pools ? std::min({kPlacesUsed, pools->SeaChairs.size(), pools->SeaChairsOwn.size()}) : 0;
-      bool anyFree = false;
-      for (std::size_t j = 0; j < places; ++j)
-        if (pools->SeaChairs[j] && pools->SeaChairsOwn[j] == -1) anyFree = true;
-      // Nothing free: a new activity in the same frame.
-      if (!anyFree) continue;
-
-      int failedDraws = 0;
-      std::size_t j = 0;
-      bool claimed = false;
-      while (!claimed && failedDraws < kPlaceDrawsAllowed) {
-        j = static_cast<std::size_t>(eng::gameRandom().range(0, static_cast<int>(places) - 1));
-        co_await eng::nextFrame();
-        pools = seatPools(this);
-        if (!pools || j >= pools->SeaChairs.size() || j >= pools->SeaChairsOwn.size()) break;
-        if (!pools->SeaChairs[j] || pools->SeaChairsOwn[j] != -1) {
-          ++failedDraws;
-          continue;
-        }
-        speed = eng::gameRandom().range(2.0f, 2.5f);
-        goal = {};
-        goalNo = -1;
-        goalPos = pools->SeaChairs[j]->transform().position();
-        startWalk(this);
-        for (;;) {
-          pools = seatPools(this);
-          const bool gone = !pools || j >= pools->SeaChairs.size() || !pools->SeaChairs[j];
-          if (gone || pools->SeaChairsOwn[j] != -1 || isGoal2) {
-            ++failedDraws;
-            break;
-          }
-          if (isGoal) {
-            claimed = true;
-            break;
-          }
-          co_await eng::nextFrame();
-        }
-      }
-      if (!claimed) continue;
-
-      const eng::ObjectRef place = pools->SeaChairs[j];
-      pools->SeaChairsOwn[j] = no;
-      transform().setPositionAndRotation(place->transform().position(), place->transform().rotation());
-      isSitdown = true;
-      wait = true;
-      showTalkText("");
-      const std::string& kind = place->name();
-      if (kind == "loungeChair") {
-        const bool fadedToSleep = eng::gameRandom().range(0, 9999) <= 3499;
-        float tilt = 11;
-        if (fadedToSleep) {
-          setAnimFloat(*this, "speed", 0);
-          crossFadeNow(*this, "Sleep2");
-          tilt = 8;
-        } else {
-          setAnimBool(*this, "Sleep", true);
-        }
-        transform().setPositionAndRotation(
-            transform().position() + eng::Vector3{0, kLoungeRaiseMetres, 0},
-            transform().rotation() * eng::Quaternion::euler(0, 180, 0) * eng::Quaternion::euler(tilt, 0, 0));
-        co_await gameWait(eng::gameRandom().range(60.0f, 100.0f));
-        if (fadedToSleep)
-          crossFadeNow(*this, "idle");
-        else
-          setAnimBool(*this, "Sleep", false);
-      }
-      if (kind == "arbor_bench") {
-        setAnimBool(*this, "SitDown", true);
-        co_await gameWait(eng::gameRandom().range(60.0f, 100.0f));
-      }
-      isSitdown = false;
-      wait = false;
-      continue;
-    }
-
-    eng::Routine stroll = gotoPos(getEscapePos(5));
-    co_await stroll;
   }
 }
 
