@@ -32,18 +32,28 @@ constexpr float kWeightKilograms = 53;
 constexpr float kFreakOutKilograms = 54;
 
 // The nurse's post or a station, or none (logged).
-eng::SceneObject* spot(const eng::ObjectRef& ref, const char* path) {
+eng::ObjectRef spot(const eng::ObjectRef& ref, const char* path) {
   if (!ref) logNotFound(path);
-  return ref.get();
+  return ref;
 }
 
 // A walk to `to` that waits for arrival without limit; a missing spot is skipped.
-eng::Routine walkUntilArrived(Character* c, eng::SceneObject* to) {
+eng::Routine walkUntilArrived(Character* c, eng::ObjectRef to) {
   if (!to) co_return;
   c->goal = {};
   c->goalPos = to->transform().position();
   startWalk(c);
   while (!c->isGoal) co_await eng::nextFrame();
+}
+
+// The slow walk onto a claimed station, a line on arrival, and the station's
+// own place and facing taken.
+eng::Routine stepOntoStation(Character* c, eng::ObjectRef station, const char* english, const char* chinese) {
+  c->speed = kStationWalkSpeed;
+  eng::Routine walk = walkUntilArrived(c, station);
+  co_await walk;
+  sayLine(*c, english, chinese);
+  if (station) c->transform().setPositionAndRotation(station->transform().position(), station->transform().rotation());
 }
 
 void wearCostume(Character& c, int costume) {
@@ -84,7 +94,7 @@ eng::Routine Character::statePhysicalMeasure() {
   if (isKind(CharacterType::nurse)) {
     Main::mesure1 = Main::mesure2 = kStationsClosed;
     speed = 2.5f;
-    eng::SceneObject* post = spot(nurse, "/WayPoint/nurse");
+    const eng::ObjectRef post = spot(nurse, "/WayPoint/nurse");
     eng::Routine walk = walkUntilArrived(this, post);
     co_await walk;
     sayLine(*this, "Start \nPhisical Mesurement!", "身体测量\n开始啦");
@@ -112,7 +122,7 @@ eng::Routine Character::statePhysicalMeasure() {
   sayLine(*this, "I changed to the gym suit", "换上体操服");
   if (door) setLockerDoorOpen(*door, false);
 
-  eng::SceneObject* queue = spot(nurse4, "/WayPoint/nurse4");
+  const eng::ObjectRef queue = spot(nurse4, "/WayPoint/nurse4");
   eng::Routine toQueue = walkUntilArrived(this, queue);
   co_await toQueue;
   showTalkText("");
@@ -128,28 +138,19 @@ eng::Routine Character::statePhysicalMeasure() {
     co_await eng::seconds(kPollSeconds);
   }
   Main::mesure1 = no;
-  speed = kStationWalkSpeed;
-  eng::SceneObject* heightStation = spot(nurse2, "/WayPoint/nurse2");
-  eng::Routine toHeight = walkUntilArrived(this, heightStation);
+  eng::Routine toHeight = stepOntoStation(this, spot(nurse2, "/WayPoint/nurse2"), "Has my height\nincreased?",
+                                          "我的身高增加了吗?？");
   co_await toHeight;
-  sayLine(*this, "Has my height\nincreased?", "我的身高增加了吗?？");
   forEachWaitingStudent(*this, [](Character& other) { other.showTalkText(""); });
   nurseSays("");
-  if (heightStation) transform().setPositionAndRotation(heightStation->transform().position(),
-                                                       heightStation->transform().rotation());
   co_await gameWaitPlusOne(5);
   nurseSays(reading("your height is\n", "身高", kHeightCentimetres * height, "cm"));
   co_await gameWaitPlusOne(2);
 
   while (Main::mesure2 != kStationOpen) co_await eng::nextFrame();
   Main::mesure2 = no;
-  speed = kStationWalkSpeed;
-  eng::SceneObject* weightStation = spot(nurse3, "/WayPoint/nurse3");
-  eng::Routine toWeight = walkUntilArrived(this, weightStation);
+  eng::Routine toWeight = stepOntoStation(this, spot(nurse3, "/WayPoint/nurse3"), "・・・", "・・・");
   co_await toWeight;
-  sayLine(*this, "・・・", "・・・");
-  if (weightStation) transform().setPositionAndRotation(weightStation->transform().position(),
-                                                       weightStation->transform().rotation());
   co_await gameWaitPlusOne(5);
   const float weight = kWeightKilograms * height;
   nurseSays(reading("Your weight is\n", "体重", weight, "kg"));
