@@ -84,7 +84,11 @@ TEST(Assembly, RowsByClassAStaffLineAndTheScriptTimedByTheGameSpeed) {
   Character* guard = walkers::place(run, 66, walkers::kField, 45, 1);
   Character* crowd = walkers::place(run, 67, walkers::kField, 40, 0);
   ASSERT_TRUE(clerk && guard && crowd);
-  for (Character* c : {clerk, guard, crowd}) c->state = of(st::freetime);
+  // Handed the assembly all the same, they go to free time at once.
+  for (Character* c : {clerk, guard, crowd}) {
+    c->newGoal0(of(st::allSchoolMeetings), nullptr);
+    EXPECT_EQ(c->state, of(st::freetime)) << c->no;
+  }
 
   struct Round {
     float speed;
@@ -141,6 +145,29 @@ TEST(Assembly, RowsByClassAStaffLineAndTheScriptTimedByTheGameSpeed) {
       EXPECT_EQ(turned[i], members[i].facing->transform().rotation());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Without the gym's spots nobody walks off: each waits where it stands to be
+// released, and the missing spot is said.
+TEST(Assembly, WithoutTheGymSpotsEveryoneWaitsWhereTheyStand) {
+  GameRun run;
+  walkers::startUp(run);
+  for (const char* spot : {"/WayPoint/Gym0", "/WayPoint/Gym1", "/WayPoint/Gym2"})
+    if (eng::SceneObject* o = run.find(spot)) run.scene().destroy(o);
+  run.runFrames(1);
+  Character* student = walkers::place(run, 13, walkers::kField, 0, 1);
+  Character* principal = walkers::place(run, kPrincipal, walkers::kField + eng::Vector3{3, 0, 0}, 3, 1);
+  ASSERT_TRUE(student && principal);
+  for (Character* c : {student, principal}) c->newGoal0(of(st::allSchoolMeetings), nullptr);
+  run.runSeconds(2);
+  for (Character* c : {student, principal}) EXPECT_EQ(c->state, of(st::allSchoolMeetings));
+  EXPECT_LT(eng::Vector3::distance(student->transform().position(), walkers::kField), 0.01f);
+  EXPECT_TRUE(run.log.contains("finddeep:Notfound name=/WayPoint/Gym1"));
+  EXPECT_TRUE(run.log.contains("finddeep:Notfound name=/WayPoint/Gym0"));
 }
 
 }  // namespace
