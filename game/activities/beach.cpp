@@ -9,15 +9,13 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/math/quaternion.h"
 #include "engine/scene/object.h"
 #include "game/activities/game_wait.h"
-#include "game/activities/routine_steps.h"
 #include "game/activities/beach_day.h"
+#include "game/activities/routine_steps.h"
 #include "game/character/character.h"
-#include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/manager/main2.h"
 
@@ -33,14 +31,6 @@ constexpr int kPlaceDrawsAllowed = 100;
 constexpr float kLoungeRaiseMetres = 0.29f;
 
 bool onTheBeach(const eng::Vector3& p) { return p.z <= kBeachEdgeZ; }
-
-void setAnimFloat(Character& c, const char* name, float value) {
-  if (eng::Animator* animator = animatorOf(c)) animator->setFloat(name, value);
-}
-
-void crossFadeNow(Character& c, const char* state) {
-  if (eng::Animator* animator = animatorOf(c)) animator->crossFade(state, 0);
-}
 
 // How many of the pool's places the search may use.
 std::size_t placesInUse(const Main2* pools) {

@@ -2,14 +2,12 @@
 // free time) and the shrine maiden's day at her post.
 #include <cstddef>
 
-#include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/math/quaternion.h"
 #include "engine/scene/object.h"
 #include "game/activities/game_wait.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
-#include "game/character/walk_support.h"
 
 namespace game {
 
@@ -19,10 +17,6 @@ using st = Character::st;
 
 constexpr std::size_t kKeepersPost = 8;
 constexpr std::size_t kShrine = 13;
-
-void crossFadeNow(Character& c, const char* state) {
-  if (eng::Animator* animator = animatorOf(c)) animator->crossFade(state, 0);
-}
 
 }  // namespace
 
@@ -40,7 +34,7 @@ eng::Routine Character::stateShrine() {
   personalSpace();
   showTalkText("");
   transform().setRotation(eng::Quaternion::identity());
-  if (eng::Animator* animator = animatorOf(*this)) animator->setFloat("speed", 0);
+  setAnimFloat(*this, "speed", 0);
   crossFadeNow(*this, "idle");
   co_await gameWait(eng::gameRandom().range(1.0f, 5.0f));
   crossFadeNow(*this, "Pose7");
