@@ -3,7 +3,7 @@
 // school's title view, empty and with 90 bodies standing in the yard in front
 // of its camera, that view with 90 bodies at low and high quality, with and
 // without the sun's shadows and the outlines, a new game at bus stop 1 with
-// the bus halted there, and play itself (BM_WindowInPlay: a new game without
+// the bus halted there, the assembly in the gym, and play itself (BM_WindowInPlay: a new game without
 // zombies with the whole cast at lunch, the camera over the most of them).
 // Runs on SDL's offscreen driver (software GL) unless SDL_VIDEODRIVER says
 // otherwise. Every frame is drawn before the next starts (the window lets no
@@ -183,16 +183,21 @@ bool openSchoolView(benchmark::State& state, int bodies, SchoolView& view) {
   return true;
 }
 
+// The next frame written to <prefix>_<name>.png when CAMPUS_BENCH_SCREENSHOT=<prefix>.
+void capturePicture(SchoolView& view, const std::string& name) {
+  if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
+    view.window->captureNextFrame(std::string(shot) + "_" + name + ".png");
+    view.engine->frame();
+  }
+}
+
 // Settles the view (uploads the meshes, builds the font atlas, settles the
 // menu), writes its picture when CAMPUS_BENCH_SCREENSHOT=<prefix> names one
 // (<prefix>_<name>.png, to compare pictures before and after a change to
 // drawing), then counts frames.
 void settleAndCount(benchmark::State& state, SchoolView& view, const std::string& name) {
   view.engine->runFrames(30);
-  if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
-    view.window->captureNextFrame(std::string(shot) + "_" + name + ".png");
-    view.engine->frame();
-  }
+  capturePicture(view, name);
   countFrames(state, *view.engine);
 }
 
@@ -247,6 +252,15 @@ game::Main* startNewGame(SchoolView& view) {
   return manager && manager->loadComplete3 ? manager : nullptr;
 }
 
+// The main camera taken from the player and held at `at`, looking at `target`.
+void holdCamera(Engine& engine, const Vector3& at, const Vector3& target) {
+  SceneObject* camera = engine.scene().find("/Main Camera");
+  if (!camera) return;
+  if (auto* follow = camera->getComponent<game::TPSCamera>()) follow->setEnabled(false);
+  camera->transform().setPosition(at);
+  camera->transform().lookAt(target);
+}
+
 // A new game's school at bus stop 1 while the bus halts there with four
 // students aboard who waited at the stop (placed there in the waiting state),
 // seen from the road ahead of the bus through its windscreen; the frames are
@@ -284,20 +298,48 @@ void SchoolBusStopView(benchmark::State& state) {
   bus->greenTimer = 0;
   bus->stopFlag = false;
   // The camera on the road ahead of the bus, held there.
-  if (SceneObject* camera = engine.scene().find("/Main Camera")) {
-    if (auto* follow = camera->getComponent<game::TPSCamera>()) follow->setEnabled(false);
-    camera->transform().setPosition({52.6f, 2.9f, 0.5f});
-    camera->transform().lookAt({54.6f, 1.0f, 14.0f});
-  }
+  holdCamera(engine, {52.6f, 2.9f, 0.5f}, {54.6f, 1.0f, 14.0f});
   for (int frame = 0; !(bus->stopFlag && bus->index == 2) && frame < 600; ++frame) engine.frame(kStep);
   for (int frame = 0; frame < 20; ++frame) engine.frame(kStep);  // the riders settle on the floor
-  if (const char* shot = std::getenv("CAMPUS_BENCH_SCREENSHOT")) {
-    view.window->captureNextFrame(std::string(shot) + "_bus_stop.png");
-    engine.frame();
-  }
+  capturePicture(view, "bus_stop");
   countFrames(state, engine);
 }
 BENCHMARK(SchoolBusStopView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+
+// A new game's all-school assembly in the gym: the cast brought in from the
+// door side and walked to its places (the students in rows by class, the
+// staff in a line), seen from behind the principal's place over his head
+// while he speaks; the frames are counted on that picture.
+// CAMPUS_BENCH_SCREENSHOT=<prefix> writes <prefix>_assembly.png.
+void SchoolAssemblyView(benchmark::State& state) {
+  constexpr float kStep = 1.0f / 60;
+  SchoolView view;
+  view.data = std::filesystem::temp_directory_path() / "campus_assembly_bench";
+  if (!openSchoolView(state, 0, view)) return;
+  Engine& engine = *view.engine;
+  game::Main* manager = startNewGame(view);
+  SceneObject* students = engine.scene().find("/WayPoint/Gym1");
+  SceneObject* principalSpot = engine.scene().find("/WayPoint/Gym0");
+  if (!manager || !students || !principalSpot) {
+    state.SkipWithError("the new game did not come up with the gym's spots");
+    return;
+  }
+  // The day's clock held, so that nothing sends the cast elsewhere.
+  manager->setEnabled(false);
+  const Vector3 gym = students->transform().position();
+  for (const Ref<game::Character>& c : game::Main::chcc) {
+    if (!c || c->no == manager->playerNo || c->type >= static_cast<int>(game::CharacterType::crowd)) continue;
+    const auto spread = static_cast<float>(c->no % 12);
+    c->transform().setPosition(gym + Vector3{-1.0f * spread, 0, 9});
+  }
+  manager->AllSchoolMeetings();
+  for (int frame = 0; frame < 20 * 60; ++frame) engine.frame(kStep);
+  holdCamera(engine, principalSpot->transform().position() + Vector3{0, 3.2f, -4}, gym + Vector3{-5.5f, 0.8f, 3});
+  for (int frame = 0; frame < 10; ++frame) engine.frame(kStep);
+  capturePicture(view, "assembly");
+  countFrames(state, engine);
+}
+BENCHMARK(SchoolAssemblyView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 // The main camera taken from the player (its follow behaviour switched off)
 // and put 18 m up and 18 m back from where the most of the school's people

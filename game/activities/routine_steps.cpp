@@ -68,6 +68,14 @@ void fireAnimTrigger(Character& c, const char* name) {
   if (eng::Animator* animator = animatorOf(c)) animator->setTrigger(name);
 }
 
+void setAnimFloat(Character& c, const char* name, float value) {
+  if (eng::Animator* animator = animatorOf(c)) animator->setFloat(name, value);
+}
+
+void crossFadeNow(Character& c, const char* state) {
+  if (eng::Animator* animator = animatorOf(c)) animator->crossFade(state, 0);
+}
+
 void setSeatedPoses(Character& c, bool value) {
   setAnimBool(c, "SitDown", value);
   setAnimBool(c, "SitDown2", value);

@@ -40,6 +40,9 @@ void sayLine(Character& c, const char* english, const char* chinese);
 // Animator parameters of the character's body; nothing without an animator.
 void setAnimBool(Character& c, const char* name, bool value);
 void fireAnimTrigger(Character& c, const char* name);
+void setAnimFloat(Character& c, const char* name, float value);
+// Layer 0 switched to `state` at once.
+void crossFadeNow(Character& c, const char* state);
 // Both seated poses ("SitDown", "SitDown2") set or cleared.
 void setSeatedPoses(Character& c, bool value);
 // A changing locker's "door" swung open (local rotation (0, 90, 0), local

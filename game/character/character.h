@@ -799,7 +799,6 @@ class Character : public eng::Behaviour {
   float walkingSpeedFor(int activity) const;
   bool finishLessonLine(bool lastLesson);
   eng::Routine clubActivity(int number, bool physicalEducation);
-  eng::Routine standInActivity();
 
  public:
   int type = 0;  // a CharacterType code

@@ -35,9 +35,6 @@ TEST(Bus, AStudentWaitingAtBusStop1RidesToTheBeachAndGetsOffThere) {
   EXPECT_FLOAT_EQ(c->rideRangeX, 1.2f);
   EXPECT_FLOAT_EQ(c->rideRangeZ, 5);
   EXPECT_FLOAT_EQ(c->rideFloorY, 0.28f);
-  // The ride routine is not written yet; its stand-in would hand the rider to
-  // free time after a second, so the rider is held in the ride state here.
-  c->stopAllRoutines();
 
   // The departure pass keeps a rider bound for the beach aboard on the town side.
   ASSERT_TRUE(v.run.runUntil([&] { return !v.bus->stopFlag; }, 6));

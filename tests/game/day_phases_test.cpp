@@ -70,7 +70,9 @@ TEST_F(DayPhases, TheEveningAndTheNightCheck) {
   EXPECT_EQ(m->datetime, 68400);
   EXPECT_EQ(atBeach->state, phase(st::busStop2));
   EXPECT_EQ(atBeach->nextState, phase(st::afterSchool));
-  EXPECT_EQ(balloon(*atBeach), "I changed to uniform");
+  // Back in uniform, and off to the stop by the beach at once.
+  EXPECT_TRUE(atBeach->isUniform(atBeach->no));
+  EXPECT_EQ(balloon(*atBeach), "I'll go to\nbus stop.");
   EXPECT_EQ(fleeing->state, phase(st::escape));
   EXPECT_EQ(run.character(16)->state, phase(st::afterSchool));
 

@@ -115,11 +115,16 @@ TEST(Dispatcher, FirstPassAndReset) {
   EXPECT_GT(c->goalBias.magnitude(), 0.7f);
 
   // A bus rider told to take free time rides on.
+  eng::SceneObject* busObject = run.find("/bus");
+  ASSERT_NE(busObject, nullptr);
+  c->transform().setParent(&busObject->transform(), false);
   c->isBus = true;
   c->state = of(st::freetime);
   c->newGoal();
   EXPECT_EQ(c->state, of(st::mobile));
   c->isBus = false;
+  c->transform().setParent(nullptr);
+  c->transform().setPosition(walkers::kField);
 
   // Iced or stone: nothing is reset, the state stays.
   for (bool iced : {true, false}) {

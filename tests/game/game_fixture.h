@@ -75,6 +75,7 @@ inline void resetGameStatics() {
   Main::FreeSeats.fill(-1);
   Main::sittingSeat.fill(-1);
   Main::Toilet01 = Main::Toilet02 = -1;
+  Main::mesure1 = Main::mesure2 = 0;
   Main::startStudy.fill(false);
   Main::footStep = 0;
   Main::axis = 0;

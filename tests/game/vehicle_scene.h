@@ -2,7 +2,7 @@
 // The tram and the bus on the real school for their tests: play begun with
 // the clock held (walkers.h), the two vehicles and their behaviours found,
 // and the ways tests put characters where the bus-stop and ride routines
-// (not written yet) would: waiting at a stop, or riding on the floor.
+// would: waiting at a stop, or riding on the floor.
 #include <string>
 
 #include "engine/math/vector.h"
