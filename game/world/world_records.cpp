@@ -4,11 +4,15 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "game/manager/main.h"
+#include "game/world/ball.h"
 #include "game/world/ball2.h"
 #include "game/world/base_ball.h"
+#include "game/world/cat.h"
 #include "game/world/chair.h"
+#include "game/world/claw_crane.h"
 #include "game/world/desk.h"
 #include "game/world/fire_works.h"
+#include "game/world/goal.h"
 #include "game/world/house.h"
 #include "game/world/one_room.h"
 #include "game/world/ticket.h"
@@ -33,6 +37,10 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<ball2>("ball2");
   registry.add<Ticket>("Ticket");
   registry.add<tray>("tray");
+  registry.add<CrawTrigger>("CrawTrigger");
+  registry.add<ball>("ball");
+  registry.add<Goal>("Goal");
+  registry.add<cat>("cat");
 }
 
 }  // namespace game
