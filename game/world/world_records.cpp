@@ -12,8 +12,10 @@
 #include "game/world/claw_crane.h"
 #include "game/world/desk.h"
 #include "game/world/fire_works.h"
+#include "game/world/fish.h"
 #include "game/world/goal.h"
 #include "game/world/house.h"
+#include "game/world/mob.h"
 #include "game/world/one_room.h"
 #include "game/world/ticket.h"
 #include "game/world/tray.h"
@@ -41,6 +43,8 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<ball>("ball");
   registry.add<Goal>("Goal");
   registry.add<cat>("cat");
+  registry.add<fish>("fish");
+  registry.add<Mob>("Mob").method("NPCfire", static_cast<void (Mob::*)()>(&Mob::NPCfire));
 }
 
 }  // namespace game
