@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/fields.h"
@@ -190,7 +191,7 @@ float CrawTrigger::gripPrize() {
   offset.y = 0;
   const float dist = offset.magnitude();
   std::string line = "dist = ";
-  line += std::to_string(dist);
+  line += eng::formatFloat(dist);
   eng::logMessage(line);
   prize->transform().setParent(&transform());
   setPrizeTrigger(*prize, true);

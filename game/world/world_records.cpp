@@ -15,6 +15,7 @@
 #include "game/world/fish.h"
 #include "game/world/goal.h"
 #include "game/world/house.h"
+#include "game/world/incinerator.h"
 #include "game/world/mob.h"
 #include "game/world/one_room.h"
 #include "game/world/ticket.h"
@@ -22,11 +23,6 @@
 #include "game/world/trump.h"
 
 namespace game {
-
-void house::onStart() {
-  if (eng::SceneObject* o = gameObject().scene().find("/Main")) main = o->getComponent<Main>();
-  first = true;
-}
 
 void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<chair>("chair");
@@ -44,6 +40,7 @@ void registerWorldRecords(eng::ComponentRegistry& registry) {
   registry.add<Goal>("Goal");
   registry.add<cat>("cat");
   registry.add<fish>("fish");
+  registry.add<incinerator>("incinerator");
   registry.add<Mob>("Mob").method("NPCfire", static_cast<void (Mob::*)()>(&Mob::NPCfire));
 }
 
