@@ -52,9 +52,7 @@ void Mob::onStart() {
   anim = ob->getComponent<eng::Animator>();
   audioSource = gameObject().getComponent<eng::AudioSource>();
   agent = gameObject().getComponent<eng::NavMeshAgent>();
-  if (!gunfire)
-    if (eng::Transform* muzzle = transform().find("gunfire")) gunfire = &muzzle->gameObject();
-  if (!gunfire) eng::logWarning("the patrol figure has no muzzle and cannot shoot");
+  if (!gunfire && main) gunfire = main->FindDeep2(&gameObject(), "gunFire");
   speed = 0;
   isCrouch = false;
   timer = timer2 = timer3 = 0;

@@ -14,7 +14,7 @@
 // is set again. The walk is the mover's own (MoveUpdate, scaled by
 // Main::speed2 and speed4); the agent is switched on only to plan and for
 // the frame of the once-a-second tick. `ob` carries the animator (the figure
-// itself when unset) and `gunfire` is the muzzle (the child "gunfire" when unset).
+// itself when unset) and `gunfire` is the muzzle (the object "gunFire" below it when unset).
 #include <string>
 
 #include "engine/math/vector.h"
