@@ -7,6 +7,7 @@
 #include "engine/data/fields.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/object.h"
@@ -14,6 +15,7 @@
 #include "game/character/character.h"
 #include "game/combat/contact_names.h"
 #include "game/manager/main.h"
+#include "game/player/player_support.h"
 
 namespace game {
 
@@ -64,11 +66,21 @@ void ball2::onFrame() {
   if (!main) return;
   if (timer > 0) {
     timer -= eng::engineTime().deltaTime;
+    if (owner != -1) meetPlayerCapsule();
     return;
   }
   if (owner == -1) return;
   if (eng::Rigidbody* body = rb.get()) body->setUseGravity(true);
   owner = -1;
+}
+
+void ball2::meetPlayerCapsule() {
+  Character* player = Main::rosterCharacter(2);
+  if (!player || player->no == owner) return;
+  eng::CharacterController* capsule = playerController(*player);
+  eng::Collider* own = ownCollider();
+  if (!capsule || !capsule->enabled() || !own || !capsule->bounds().intersects(own->bounds())) return;
+  onTriggerEnter(*capsule);
 }
 
 bool ball2::isBlade() const {

@@ -17,7 +17,10 @@
 //     catches it (a held thing dropped, the ball in the hand, "sball" at the
 //     body, the clip se22; the catcher answers the thrower in the catch-ball
 //     state unless it is the player without autopilot); a zombie takes 30.
-// A thrower or a catcher whose roster number names no character is nobody.
+// The player's movement capsule counts as the player's body: it steps away
+// from whatever overlaps it, so a ball in flight would never reach the limbs'
+// volumes inside; a flying thing inside its bounds meets the player.
+// A thrower whose roster number names no character is nobody.
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -53,6 +56,7 @@ class ball2 : public eng::Behaviour {
  private:
   // The object's own collider: box, else capsule, else sphere.
   eng::Collider* ownCollider() const;
+  void meetPlayerCapsule();
   void settle(bool kinematic, bool gravity, bool trigger);
 };
 
