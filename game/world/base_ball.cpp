@@ -137,7 +137,7 @@ void baseBall::bat(eng::SceneObject& batObject) {
   else if (power <= 6) rise = random.range(-0.3f, 2.0f);
   else rise = random.range(0.0f, 0.6f);
   m.stateBaseBall = 2;
-  if (power >= kHitPower && random.range(0, 10000) <= 6999) {
+  if (power >= kHitPower && random.range(0, 9999) <= 6999) {
     m.stateBaseBall = 3;
     player->playSound(m.se27);
     speed = eng::Vector3{-std::sin(theta), rise, -std::cos(theta)}.normalized() * power;

@@ -212,7 +212,7 @@ eng::Routine cat::stateCat() {
     }
     if (!walk) {
       // A stroll: no player to come to, or no way to the player.
-      goalPos = random.range(0, 1000) < kHomeShare ? homePos : getEscapePos(transform().position(), 2);
+      goalPos = random.range(0, 999) < kHomeShare ? homePos : getEscapePos(transform().position(), 2);
       goal = {};
       goalBias = {};
       isGoal = false;
@@ -224,7 +224,7 @@ eng::Routine cat::stateCat() {
       }
     }
     co_await walkToGoal();
-    if (random.range(0, 1000) < kMewChance) {
+    if (random.range(0, 999) < kMewChance) {
       if (eng::Animator* animator = anim.get()) animator->setTrigger("Cry");
       if (distOwn < kMewReach)
         if (const Main* m = main.get()) playSound(m->se26);

@@ -197,7 +197,7 @@ float CrawTrigger::gripPrize() {
   setPrizeTrigger(*prize, true);
   if (eng::HingeJoint* j = joint.get()) j->setConnectedBody(body);
   eng::Random& random = eng::gameRandom();
-  const int g = random.range(0, 10000);
+  const int g = random.range(0, 9999);
   const float f = random.range(0.8f, 1.2f);
   return f * keepSeconds(dist, g);
 }

@@ -44,8 +44,8 @@ float fish::speedOf(const std::string& name) {
 
 void fish::onStart() {
   eng::Random& random = eng::gameRandom();
-  const int x = random.range(-10, 10);
-  const int z = random.range(-10, 10);
+  const int x = random.range(-10, 9);
+  const int z = random.range(-10, 9);
   goal = transform().position() + eng::Vector3{static_cast<float>(x), 0, static_cast<float>(z)};
   rb = gameObject().getComponent<eng::Rigidbody>();
   timer = kCheckSeconds;
@@ -86,7 +86,7 @@ eng::Routine fish::stateMove() {
     const eng::Vector3 at = transform().position();
     if (timer <= 0 && inWater() && eng::Vector3::distance(at, goal) < kReach) {
       timer = kCheckSeconds;
-      if (random.range(0, 1000) < kPauseChance) co_await eng::seconds(random.range(0.0f, 1.0f));
+      if (random.range(0, 999) < kPauseChance) co_await eng::seconds(random.range(0.0f, 1.0f));
       for (int draw = 0; draw <= kRedraws; ++draw) {
         const eng::Vector3 from = transform().position();
         goal = from + eng::Vector3{random.range(-kGoalRange, kGoalRange), random.range(-kGoalRise, kGoalRise),

@@ -44,8 +44,8 @@ void Goat::onStart() {
   hp = hpMax;
   if (eng::SceneObject* o = gameObject().scene().find("/Main")) main = o->getComponent<Main>();
   eng::Random& random = eng::gameRandom();
-  const int x = random.range(-kRange, kRange);
-  const int z = random.range(-kRange, kRange);
+  const int x = random.range(-kRange, kRange - 1);
+  const int z = random.range(-kRange, kRange - 1);
   goal = transform().position() + eng::Vector3{static_cast<float>(x), 0, static_cast<float>(z)};
   anim = gameObject().getComponent<eng::Animator>();
   esa = {};
@@ -70,7 +70,7 @@ void Goat::getDamage(float damage, eng::Vector3 pos) {
       speed = 1;
       play("die");
     }
-    if (m && eng::gameRandom().range(0, 1000) < 500) m->playSound(m->se16);
+    if (m && eng::gameRandom().range(0, 999) < 500) m->playSound(m->se16);
   }
   if (m && Main::BloodOk) {
     m->playSound(m->se6);
@@ -84,8 +84,8 @@ void Goat::newGoal() {
   auto* physics = eng::Engine::current().service<eng::PhysicsWorld>();
   const eng::Vector3 at = transform().position();
   for (int draw = 0; draw <= kRedraws; ++draw) {
-    const int x = random.range(-kRange, kRange);
-    const int z = random.range(-kRange, kRange);
+    const int x = random.range(-kRange, kRange - 1);
+    const int z = random.range(-kRange, kRange - 1);
     goal = at + eng::Vector3{static_cast<float>(x), 0, static_cast<float>(z)};
     if (!physics || !physics->linecast(at, goal, 1)) return;
   }
@@ -177,7 +177,7 @@ eng::Routine Goat::stateGoat() {
       }
     }
     if (state == 0 && eng::Vector3::distance(transform().position(), goal) < kGoalReach) {
-      if (random.range(0, 1000) < kIdleChance) {
+      if (random.range(0, 999) < kIdleChance) {
         play("Idle_1.001");
         timer = random.range(4.0f, 15.0f);
         co_await idle();

@@ -47,15 +47,15 @@ void house::furnish(eng::SceneObject& room) {
   Main& m = *main;
   eng::Random& random = eng::gameRandom();
   const eng::Vector3 at = room.transform().position();
-  if (random.range(0, 10000) < kCoinChance) {
-    const float value = static_cast<float>(random.range(50, 150));
+  if (random.range(0, 9999) < kCoinChance) {
+    const float value = static_cast<float>(random.range(50, 149));
     const float x = random.range(-0.5f, 0.5f);
     const float y = random.range(2.0f, 3.0f);
     const float z = random.range(-0.5f, 0.5f);
     m.dropCoin(value, at + eng::Vector3{x, y, z});
   }
   for (int i = 0; i < 2; ++i) {
-    const auto c = static_cast<std::size_t>(random.range(kFirstItem, kLastItem + 1));
+    const auto c = static_cast<std::size_t>(random.range(kFirstItem, kLastItem));
     if (c >= m.gameItems.size() || m.gameItems[c].empty()) continue;
     const float x = random.range(-0.5f, 0.5f);
     const float y = random.range(1.0f, 2.0f);

@@ -91,7 +91,7 @@ void incinerator::burnTick() {
       c->myBag = {};
     }
     if (c->isDead || eng::Vector3::distance(c->transform().position(), fire) >= kFireReach) continue;
-    if (c->sex == 0) c->playSound(eng::gameRandom().range(0, 2) == 0 ? m.se3 : m.se4);
+    if (c->sex == 0) c->playSound(eng::gameRandom().range(0, 1) == 0 ? m.se3 : m.se4);
     else c->playSound(m.se28);
     c->noBloodkill(transform().forward(), 10, 0);
     if (c->no == kPlayerNo) {
