@@ -13,7 +13,9 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
+#include "game/world/creature_random.h"
 
 namespace game {
 
@@ -24,8 +26,6 @@ constexpr float kMinPace = 1, kMaxPace = 3, kRunPace = 2.5f;
 constexpr int kHomeShare = 300;  // in 1000 strolls
 constexpr int kMewChance = 100;  // in 1000 walks
 constexpr float kMewReach = 5;
-
-eng::NavMesh* navMesh() { return eng::Engine::current().service<eng::NavMesh>(); }
 
 }  // namespace
 
@@ -41,6 +41,7 @@ void cat::fields(eng::FieldVisitor& v) {
 }
 
 void cat::onStart() {
+  seedCreatureRandom(random_, transform().position(), 1);
   eng::Scene& scene = gameObject().scene();
   eng::SceneObject* manager = scene.find("/Main");
   if (!manager || !(main = manager->getComponent<Main>())) {
@@ -83,14 +84,7 @@ void cat::measure(const eng::SceneObject& player) {
 void cat::calcPath() {
   setAgent(true);
   eng::NavMesh* navigation = navMesh();
-  if (navigation) {
-    for (float radius = 0.1f; radius < 2; radius += 0.3f) {
-      if (auto hit = navigation->samplePosition(goalPos, radius)) {
-        goalPos = hit->position;
-        break;
-      }
-    }
-  }
+  if (navigation) snapToMesh(*navigation, goalPos);
   if (!navigation || !navigation->calculatePath(transform().position(), goalPos, eng::kAllNavAreas, path))
     path.corners.clear();
   index = 0;
@@ -99,7 +93,7 @@ void cat::calcPath() {
 
 eng::Vector3 cat::getEscapePos(eng::Vector3 pos0, float dis) {
   setAgent(true);
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = random_;
   eng::NavMesh* navigation = navMesh();
   for (int attempt = 0; navigation && attempt < 20; ++attempt) {
     const float f = random.range(-dis, dis);
@@ -186,7 +180,7 @@ eng::Routine cat::walkToGoal() {
 }
 
 eng::Routine cat::stateCat() {
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = random_;
   co_await eng::nextFrame();
   while (true) {
     eng::SceneObject* player = playerBody();

@@ -12,6 +12,7 @@
 // (clamped to 1..3; "Run" from 2.5, else "Walk"), scaled by Main::speed4, and
 // stands still while the game is paused, at the top menu, or before the cast
 // exists. The navigation agent is switched on only while a path is planned.
+#include "engine/core/random.h"
 #include "engine/math/vector.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/routine/routine.h"
@@ -64,6 +65,7 @@ class cat : public eng::Behaviour {
   eng::Routine stateCat();
 
  private:
+  eng::Random random_;  // see creature_random.h
   eng::SceneObject* playerBody() const;
   void measure(const eng::SceneObject& player);
   void setAgent(bool on);

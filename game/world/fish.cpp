@@ -10,7 +10,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/object.h"
 #include "game/character/character.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
+#include "game/world/creature_random.h"
 
 namespace game {
 
@@ -43,7 +45,8 @@ float fish::speedOf(const std::string& name) {
 }
 
 void fish::onStart() {
-  eng::Random& random = eng::gameRandom();
+  seedCreatureRandom(random_, transform().position(), 3);
+  eng::Random& random = random_;
   const int x = random.range(-10, 9);
   const int z = random.range(-10, 9);
   goal = transform().position() + eng::Vector3{static_cast<float>(x), 0, static_cast<float>(z)};
@@ -76,8 +79,8 @@ void fish::swim(float dt) {
 }
 
 eng::Routine fish::stateMove() {
-  eng::Random& random = eng::gameRandom();
-  auto* physics = eng::Engine::current().service<eng::PhysicsWorld>();
+  eng::Random& random = random_;
+  auto* physics = physicsWorld();
   while (true) {
     co_await eng::nextFrame();
     if (!playerAtSea()) continue;

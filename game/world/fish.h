@@ -10,6 +10,7 @@
 // follows frame time, not the game speed.
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/math/vector.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
@@ -42,6 +43,7 @@ class fish : public eng::Behaviour {
   static float speedOf(const std::string& name);
 
  private:
+  eng::Random random_;  // see creature_random.h
   bool inWater() const;
   bool heldByPlayer() const;
   void swim(float dt);

@@ -12,7 +12,9 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
+#include "game/world/creature_random.h"
 #include "game/world/esa.h"
 
 namespace game {
@@ -40,10 +42,11 @@ void Goat::fields(eng::FieldVisitor& v) {
 }
 
 void Goat::onStart() {
+  seedCreatureRandom(random_, transform().position(), 2);
   timer = 0;
   hp = hpMax;
   if (eng::SceneObject* o = gameObject().scene().find("/Main")) main = o->getComponent<Main>();
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = random_;
   const int x = random.range(-kRange, kRange - 1);
   const int z = random.range(-kRange, kRange - 1);
   goal = transform().position() + eng::Vector3{static_cast<float>(x), 0, static_cast<float>(z)};
@@ -53,8 +56,9 @@ void Goat::onStart() {
   startRoutine(stateGoat());
 }
 
+// A clip already playing goes on (the walk is asked for every frame).
 void Goat::play(const char* clip) {
-  if (eng::Animator* a = anim.get()) a->play(clip);
+  if (eng::Animator* a = anim.get(); a && !a->getCurrentState(0).isName(clip)) a->play(clip);
 }
 
 void Goat::getDamage(float damage, eng::Vector3 pos) {
@@ -70,7 +74,7 @@ void Goat::getDamage(float damage, eng::Vector3 pos) {
       speed = 1;
       play("die");
     }
-    if (m && eng::gameRandom().range(0, 999) < 500) m->playSound(m->se16);
+    if (m && random_.range(0, 999) < 500) m->playSound(m->se16);
   }
   if (m && Main::BloodOk) {
     m->playSound(m->se6);
@@ -80,8 +84,8 @@ void Goat::getDamage(float damage, eng::Vector3 pos) {
 }
 
 void Goat::newGoal() {
-  eng::Random& random = eng::gameRandom();
-  auto* physics = eng::Engine::current().service<eng::PhysicsWorld>();
+  eng::Random& random = random_;
+  auto* physics = physicsWorld();
   const eng::Vector3 at = transform().position();
   for (int draw = 0; draw <= kRedraws; ++draw) {
     const int x = random.range(-kRange, kRange - 1);
@@ -143,7 +147,7 @@ eng::Routine Goat::idle() {
 }
 
 eng::Routine Goat::stateGoat() {
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = random_;
   Main* m = main.get();
   while (true) {
     co_await eng::nextFrame();

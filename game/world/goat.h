@@ -16,6 +16,7 @@
 // 2 x speed and moves at speed m/s; neither follows the game speed. The clips
 // ("hit", "die", "eat", "Idle_1.001", "Arm_goatwalk") play through the goat's
 // animator.
+#include "engine/core/random.h"
 #include "engine/math/vector.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
@@ -55,6 +56,7 @@ class Goat : public eng::Behaviour {
   eng::Routine stateGoat();
 
  private:
+  eng::Random random_;  // see creature_random.h
   void play(const char* clip);
   void newGoal();
   // The feed out of the hand of whoever holds it.

@@ -16,7 +16,9 @@
 #include "engine/scene/scene.h"
 #include "game/character/character.h"
 #include "game/combat/police_bullet.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
+#include "game/world/creature_random.h"
 
 namespace game {
 
@@ -32,8 +34,6 @@ constexpr float kFlashSeconds = 0.5f;
 constexpr int kMaxLooks = 4;
 constexpr float kLookNear = 1, kLookFar = 4, kLookDrop = 10, kLookHeight = 2;
 
-eng::NavMesh* navMesh() { return eng::Engine::current().service<eng::NavMesh>(); }
-
 }  // namespace
 
 void Mob::fields(eng::FieldVisitor& v) {
@@ -46,6 +46,7 @@ void Mob::fields(eng::FieldVisitor& v) {
 }
 
 void Mob::onStart() {
+  seedCreatureRandom(random_, transform().position(), 4);
   eng::Scene& scene = gameObject().scene();
   if (eng::SceneObject* o = scene.find("/Main")) main = o->getComponent<Main>();
   if (!ob) ob = &gameObject();
@@ -75,7 +76,7 @@ bool Mob::lookable(int no2, float maxDis) {
   const eng::Vector3 at = transform().position();
   const eng::Vector3 to = body->transform().position() - at;
   if (to.magnitude() >= maxDis || eng::Vector3::dot(transform().forward(), to) <= kBehindDot) return false;
-  auto* physics = eng::Engine::current().service<eng::PhysicsWorld>();
+  auto* physics = physicsWorld();
   if (!physics) return true;
   const auto hit = physics->linecast(at + eng::Vector3::up() * kEyeHeight, c->playerHead->transform().position(),
                                      1u << eng::kDefaultLayer, eng::TriggerInteraction::Ignore);
@@ -143,14 +144,7 @@ void Mob::calcPath() {
   setAgent(true);
   if (eng::SceneObject* g = goal.get()) goalPos = g->transform().position();
   eng::NavMesh* navigation = navMesh();
-  if (navigation) {
-    for (float radius = 0.1f; radius < 2; radius += 0.3f) {
-      if (auto hit = navigation->samplePosition(goalPos, radius)) {
-        goalPos = hit->position;
-        break;
-      }
-    }
-  }
+  if (navigation) snapToMesh(*navigation, goalPos);
   if (!navigation || !navigation->calculatePath(transform().position(), goalPos, eng::kAllNavAreas, path))
     path.corners.clear();
   index = 1;
@@ -227,7 +221,7 @@ void Mob::onIK(int) {
 }
 
 eng::Routine Mob::stateSakura() {
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = random_;
   while (true) {
     goalNo = -1;
     eng::SceneObject* body = bodyOf(lookTarget);

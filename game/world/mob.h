@@ -17,6 +17,7 @@
 // itself when unset) and `gunfire` is the muzzle (the object "gunFire" below it when unset).
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/math/vector.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/routine/routine.h"
@@ -82,6 +83,7 @@ class Mob : public eng::Behaviour {
   eng::Routine stateSakura();
 
  private:
+  eng::Random random_;  // see creature_random.h
   void setAgent(bool on);
   eng::SceneObject* bodyOf(int no) const;
 };
