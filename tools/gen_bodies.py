@@ -876,6 +876,7 @@ def templates():
     maid = Rig("Root_M", GIRL, LOOKS["maid"](GIRL), "inplace")
     t["Tavinel/naoko"] = character_root("Naoko", maid, "humanoid", "Naoko_Maid")
 
+    t["Tavinel/PatrolFigure"] = patrol_figure()
     t["Tavinel/ZomOyaji_head"] = severed_head()
     t["Tavinel/ArmBand"] = arm_band()
     t["Tavinel/netGhost"] = net_ghost()
@@ -901,6 +902,35 @@ def net_ghost():
             label("StatusTextOutline", "EyeBlack", (0.004, -0.004, 0.003)),
         ]),
     ])
+
+
+def patrol_figure():
+    """The town's armed patrol figure: a police body with a rifle, no character
+    record; its Mob sits beside the animator so that it has the IK pass."""
+    rig = Rig("Root_M", TALL_GIRL, LOOKS["police"](TALL_GIRL), "animated")
+    rig.extra_children["rHand"] = [guard_gun()]
+    figure = model("PatrolFigure", rig)
+    figure["components"] += [comp("Mob"), comp("NavMeshAgent", {"radius": 0.3, "height": 1.6}),
+                             comp("AudioSource", {"playOnAwake": False, "spatialBlend": 1})]
+    return figure
+
+
+def animal_controller(bools, triggers, clips, default):
+    """An animal's animator: a state per clip (played by name or reached by
+    the bool or trigger of the same name), back to `default` when it ends."""
+    params = ([{"name": n, "type": "bool", "default": False} for n in bools] +
+              [{"name": n, "type": "trigger"} for n in triggers])
+    states = [state(default, 2.0, True)] + [state(n, 1.0, n in bools) for n in clips if n != default]
+    t = []
+    for n in bools:
+        t.append(tr("Any State", n, [cond(n, "If")], 0.15))
+        t.append(tr(n, default, [cond(n, "IfNot")], 0.15))
+    for n in triggers:
+        t.append(tr("Any State", n, [cond(n, "If")], 0.1))
+        t.append(tr(n, default, duration=0.1, exit_time=1.0))
+    return {"parameters": params,
+            "layers": [{"name": "Base Layer", "weight": 1, "ikPass": False, "defaultState": default,
+                        "states": states, "transitions": t}]}
 
 
 def severed_head():
@@ -1500,6 +1530,9 @@ def main():
         write("templates/%s.json" % path, data)
     write("anim/humanoid.json", controller(player=False))
     write("anim/player.json", controller(player=True))
+    write("anim/cat.json", animal_controller(["Walk", "Run"], ["Cry"], ["Walk", "Run", "Cry"], "idle"))
+    write("anim/goat.json", animal_controller([], [], ["hit", "die", "eat", "Idle_1.001", "Arm_goatwalk"],
+                                              "Idle_1.001"))
 
 
 if __name__ == "__main__":

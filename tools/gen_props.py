@@ -1429,10 +1429,13 @@ def hand_frame(name, row):
     return HAND_UPRIGHT
 
 
-def carried(name, parts, attach, comps, collider="box", points=(), mass=1.0, frame=HAND_UPRIGHT):
+def carried(name, parts, attach, comps, collider="box", points=(), mass=1.0, frame=HAND_UPRIGHT, sensors=()):
+    """sensors: (name, pos, edge) children with a trigger cube of that edge."""
     item = Item(name, name, attach, frame).add(*parts)
     for point_name, pos, *rot in points:
         item.point(point_name, pos, rot[0] if rot else None)
+    for sensor_name, pos, edge in sensors:
+        item.point(sensor_name, pos, comps=[box_collider((0, 0, 0), (edge, edge, edge), True)])
     cols = []
     if collider == "box":
         cols = [item.auto_box()]
@@ -1472,7 +1475,9 @@ def build_carried_items():
         elif name == "syringe":
             comps = [comp("Syringe")]
             mass = 0.1
-        carried(name, parts, attach, comps, collider, points, mass, frame)
+        # The goat knows feed by its child collider "esa".
+        sensors = [("esa", (0, -0.02, 0.04), 0.16)] if name == "feed" else []
+        carried(name, parts, attach, comps, collider, points, mass, frame, sensors)
     for name, shapes in sorted(TORSO_ITEMS.items()):
         row = TORSO.get(name) or HAND[name]
         carried(name, shapes(), row_attach(row), [], mass=2.0 if name in ("Ski", "shield", "acustic_guitar") else 1.0,
@@ -1738,6 +1743,8 @@ def food_template(path, look):
         frame = BONE
     item = Item(path, name, attach, frame).add(*parts)
     comps = [comp("Medicine", no=0)] if look == "medicine" else []
+    if look in SEA_ANIMALS:
+        comps = [comp("fish")]
     # Sea animals swim at a fixed depth: nothing may pull them down.
     body = rigidbody(200.0, kinematic=True) if look in SEA_ANIMALS else rigidbody(0.3)
     template(path, item.build(comps + [body, item.auto_box()]))

@@ -743,7 +743,10 @@ def fields_and_courts():
     for hx, back in ((x0 + 0.5, 1), (x1 - 0.5, -1)):
         parts.append(solid("hoopPost", (hx, 1.5, (z0 + z1) / 2), (0.2, 3.0, 0.2), "Metal"))
         parts.append(visual("hoopBoard", (hx + back * 0.3, 3.2, (z0 + z1) / 2), (0.05, 1.0, 1.6), "CourtLine"))
-        parts.append(visual("hoop", (hx + back * 0.8, 3.0, (z0 + z1) / 2), (0.45, 0.02, 0.45), "Fire", mesh="Cylinder"))
+        # The ring's goal volume hangs just below it (sizes in the ring's scaled space: 0.36 x 0.3 x 0.36 m).
+        goal = trigger("goal", (0, -10, 0), (0.8, 15, 0.8), extra=[comp("Goal")])
+        parts.append(visual("hoop", (hx + back * 0.8, 3.0, (z0 + z1) / 2), (0.45, 0.02, 0.45), "Fire", mesh="Cylinder",
+                            children=[goal]))
     x0, x1, z0, z1 = GARDEN
     for i in range(4):
         parts.append(visual("flowerBed", ((x0 + x1) / 2, 0.1, z0 + 4 + 6 * i), (x1 - x0 - 6, 0.2, 2.0), "Flower"))
@@ -759,7 +762,11 @@ def fields_and_courts():
                                                          doorR="/SCHOOL_ALL/incinerator/doorR",
                                                          p1="/SCHOOL_ALL/incinerator/p1", p2="/SCHOOL_ALL/incinerator/p2",
                                                          central="/SCHOOL_ALL/incinerator/central")],
-               children=[solid("body", (0, 1.0, -0.1), (2.0, 2.0, 1.8), "Metal"),
+               # The furnace is a chamber open behind its doors: walls, back and roof are solid.
+               children=[solid("wallL", (-0.95, 1.0, -0.1), (0.1, 2.0, 1.8), "Metal"),
+                         solid("wallR", (0.95, 1.0, -0.1), (0.1, 2.0, 1.8), "Metal"),
+                         solid("back", (0, 1.0, -0.95), (1.8, 2.0, 0.1), "Metal"),
+                         solid("roof", (0, 1.95, -0.1), (1.8, 0.1, 1.8), "Metal"),
                          visual("doorL", (-0.45, 0.8, 0.82), (0.85, 1.0, 0.05), "Pole"),
                          visual("doorR", (0.45, 0.8, 0.82), (0.85, 1.0, 0.05), "Pole"),
                          node("p1", (-0.3, 0.6, 0), comps=[comp("ParticleSystem", playOnAwake=False, startColor=[1, 0.5, 0.1, 1])]),
@@ -767,6 +774,21 @@ def fields_and_courts():
                          node("central", (0, 0.5, 0))])
     parts.append(inc)
     return parts
+
+
+def strike_zone(home):
+    """The strike zone at the catcher ("ballTarget", 0.5-1.1 m high and 0.6 m
+    wide across the pitch) behind a frame of "ballTarget2" pieces round it, so
+    that a pitch off the zone meets the frame first. Yaw 45 turns local x
+    along the pitch (from the mound towards the plate) and z across it."""
+    across = (math.sqrt(0.5), math.sqrt(0.5))
+    fx, fz = home[0] + 0.3, home[1] - 0.3
+    frame = [trigger("ballTarget2", (fx, 0.25, fz), (0.2, 0.5, 1.8), rot=(0, 45, 0)),
+             trigger("ballTarget2", (fx, 1.55, fz), (0.2, 0.9, 1.8), rot=(0, 45, 0))]
+    for side in (-1, 1):
+        frame.append(trigger("ballTarget2", (fx + side * 0.6 * across[0], 0.8, fz + side * 0.6 * across[1]),
+                             (0.2, 0.6, 0.6), rot=(0, 45, 0)))
+    return [trigger("ballTarget", (home[0] + 0.7, 0.8, home[1] - 0.7), (0.3, 0.6, 0.6), rot=(0, 45, 0))] + frame
 
 
 def baseball_stadium():
@@ -792,8 +814,7 @@ def baseball_stadium():
         solid("Ami2", (home[0] + 2.5, 2.5, home[1] - 2.5), (0.2, 5.0, 8.0), "Net", rot=(0, 45, 0)),
         trigger("Ami3", (46, 1.5, -125), (4, 3, 38)),
         trigger("Ami3", (30, 1.5, -148), (30, 3, 4)),
-        spot("ballTarget", home[0] + 0.7, 0.8, home[1] - 0.7),
-        spot("ballTarget2", home[0] + 0.3, 1.2, home[1] - 0.3),
+    ] + strike_zone(home) + [
         visual("homePlate", (home[0], 0.05, home[1]), (0.45, 0.02, 0.45), "CourtLine", rot=(0, 45, 0)),
     ]
     return node("baseball_stadium01", children=kids)
@@ -1117,11 +1138,12 @@ def goat_pen():
 def goat():
     # A root object: contacts name it by its topmost ancestor.
     return node("goat", (-90, 0, 70), layer=0,
-                     comps=[comp("Goat"), comp("BoxCollider", center=[0, 0.55, 0], size=[0.5, 0.9, 1.1]),
+                     comps=[comp("Goat"), comp("Animator", controller="goat"),
+                            comp("BoxCollider", center=[0, 0.55, 0], size=[0.5, 0.9, 1.1]),
                             comp("Rigidbody", isKinematic=True)],
                      children=[visual("body", (0, 0.6, 0), (0.45, 0.5, 1.0), "Goat"),
                                visual("head", (0, 0.9, 0.55), (0.25, 0.3, 0.35), "Goat"),
-                               trigger("esa", (0, 0.6, 0.8), (1.5, 1.2, 1.5))])
+                               trigger("esa", (0, 0.6, 0.8), (1.5, 1.2, 1.5), extra=[comp("esa")])])
 
 
 def beach(pools):
@@ -1432,17 +1454,30 @@ def loose_items():
         # Two mines, unarmed, lie in the basement under the player's home (their cases rest on the floor).
         placed("Mine", (42.0, BASEMENT[4] + 0.11, 106.0)), placed("BigMine", (43.5, BASEMENT[4] + 0.13, 106.0)),
     ])
+    def kicked(o):
+        o["components"].append(comp("ball"))
+        return o
+
+    def thrown(o):
+        o["components"].append(comp("ball2"))
+        return o
+
     return [items,
-            ball("ball", (24, 0.2, 16), 0.22),
+            kicked(ball("ball", (24, 0.2, 16), 0.22)),
             ball("ball2", (9.5, 0.5, -80), 1.0, "Flower", 1.0),
-            ball("ball3", (-5, 0.2, 11), 0.22),
-            ball("bball", (-4, 0.2, 13), 0.24, "Fire", 0.6),
-            node("item", children=[ball("sball", (-10, 0.1, -110), 0.1, "CourtLine", 0.15)])]
+            kicked(ball("ball3", (-5, 0.2, 11), 0.22)),
+            thrown(ball("bball", (-4, 0.2, 13), 0.24, "Fire", 0.6)),
+            node("item", children=[thrown(ball("sball", (-10, 0.1, -110), 0.1, "CourtLine", 0.15))])]
+
+
+# The armed patrol figure stands east of the road from the player's home to
+# the school gate (the road along x 57), level with the arcade block.
+PATROL_SPOT = (64.0, 0, 50.0)
 
 
 def cat():
     return node("cat", (45, 0, 117.5), (0, 180, 0), layer=0,
-                comps=[comp("cat"), comp("NavMeshAgent", radius=0.2, height=0.4), comp("Animator"),
+                comps=[comp("cat"), comp("NavMeshAgent", radius=0.2, height=0.4), comp("Animator", controller="cat"),
                        comp("AudioSource", playOnAwake=False)],
                 children=[node("cu_cat_mesh", (0, 0.15, 0), (90, 0, 0), scale=(0.25, 0.22, 0.25),
                                comps=[comp("SkinnedMeshRenderer", mesh="Capsule", materials=[mat("Cat")])])])
@@ -1484,6 +1519,7 @@ def build_scene():
                 node("Town", children=town), node("OneRooms", children=one_rooms()), vehicles()]
     objects += traffic()
     objects += [cat(), node("ShopItems", children=gated)] + loose_items()
+    objects.append(node("PatrolFigure", PATROL_SPOT, (0, -90, 0), template="Tavinel/PatrolFigure"))
     objects += [seaside, mountain(), goat_pen(), goat(), roads(), ground(),
                 node("AutoCity", children=[node("Road")]),
                 node("Yama", (-19, 0.8, -9.3)), node("Suteba", (-18, 0.8, -9.3))]

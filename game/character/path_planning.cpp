@@ -42,12 +42,7 @@ void Character::calcPath() {
     if (goal) goalPos = goal->transform().position();
     goalPos += goalBias;
     eng::NavMesh* mesh = navMesh();
-    if (mesh)
-      for (float r = 0.1f; r < 2.0f; r += 0.3f)
-        if (auto snapped = mesh->samplePosition(goalPos, r, eng::kAllNavAreas)) {
-          goalPos = snapped->position;
-          break;
-        }
+    if (mesh) snapToMesh(*mesh, goalPos);
     eng::NavPath& scratch = planScratch();
     auto plan = [&] {
       const bool found = mesh && mesh->calculatePath(transform().position(), goalPos, eng::kAllNavAreas, scratch);

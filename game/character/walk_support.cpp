@@ -55,6 +55,14 @@ eng::PhysicsWorld* physicsWorld() {
   return eng::Engine::exists() ? eng::Engine::current().service<eng::PhysicsWorld>() : nullptr;
 }
 
+void snapToMesh(eng::NavMesh& mesh, eng::Vector3& goal) {
+  for (float r = 0.1f; r < 2.0f; r += 0.3f)
+    if (auto snapped = mesh.samplePosition(goal, r, eng::kAllNavAreas)) {
+      goal = snapped->position;
+      return;
+    }
+}
+
 eng::Animator* animatorOf(const Character& c) { return c.keptAnimator.of(c.anim); }
 
 eng::NavMeshAgent* agentOf(const Character& c) { return c.keptAgent.of(c.agent); }

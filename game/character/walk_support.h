@@ -34,6 +34,9 @@ float rosterRowValue(const std::vector<float>& row, int no);
 
 // The current engine's services, nullptr when it has none.
 eng::NavMesh* navMesh();
+// `goal` moved onto the first mesh point found by ever wider searches (0.1,
+// 0.4, ... 1.9 m); unchanged when the mesh is not that near.
+void snapToMesh(eng::NavMesh& mesh, eng::Vector3& goal);
 eng::PhysicsWorld* physicsWorld();
 // The animator on the character's `anim` object and the agent on its `agent`
 // object, nullptr when there is none.

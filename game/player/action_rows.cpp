@@ -13,6 +13,7 @@
 #include "engine/scene/object.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/player/claw_crane_row.h"
 #include "game/player/player_support.h"
 
 namespace game {
@@ -134,7 +135,7 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  // 36 chairs, ski board, barber chair
     notWrittenYet,  // 37 clothes store, tail, special pick-ups
     notWrittenYet,  // 38 generic pick-up, stealing, syringe filling, stowing
-    notWrittenYet,  // 39 toy crane
+    clawCraneRow,   // 39 toy crane
     notWrittenYet,  // 40 pumpkin
     notWrittenYet,  // 41 body, trash, basement, gravel
     notWrittenYet,  // 42 armed human in zombie mode

@@ -28,7 +28,7 @@ const char* const kEffects[] = {
     "se14", "se31",                       // running and walking footsteps
     "se15", "se16", "se21", "se22",       // zombie feeding, goat, zombie moans, confirm click
     "se23", "se24", "se25", "se35",       // drink, eat, engine loops
-    "se27", "se29",                       // hit thud, mission fanfare
+    "se26", "se27", "se29",               // cat mew, hit thud, mission fanfare
     "se33", "se36", "se38", "se41",       // spray, gravel, camera, stove
     "se34", "se39", "se40", "se42",       // explosion, arrow, home run, bullet hit
 };

@@ -282,6 +282,14 @@ def goat():
     return shaped(shaped(voice, tremolo), contour(n, ((0, 0), (0.08, 1), (0.8, 0.8), (1, 0))))
 
 
+def mew():
+    """The cat's mew: a short rising and falling 'mi-aow' with a bright, thin voice."""
+    n = frames(0.55)
+    f0s = contour(n, ((0, 700), (0.3, 980), (1, 620)))
+    voice = formant_voice(f0s, ("i", "e", "a", "o"), Rng(26), 1.9, jitter=0.02, breath=0.1)
+    return shaped(voice, contour(n, ((0, 0), (0.06, 1), (0.6, 0.85), (1, 0))))
+
+
 def gulp(rng):
     n = frames(0.16)
     f = rng.uniform(260, 340)
@@ -419,6 +427,7 @@ EFFECTS = {
     "se23": drink,
     "se24": eat,
     "se25": car_engine,
+    "se26": mew,
     "se27": thud,
     "se28": male_cry,
     "se29": mission_fanfare,
