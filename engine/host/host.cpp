@@ -1,7 +1,13 @@
 #include "engine/host/host.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -36,6 +42,22 @@ void Host::call(std::string_view method, std::string_view objectName, std::strin
   }
 }
 
+void Host::openLink(std::string_view url) noexcept {
+  try {
+    std::string line = "host: open link ";
+    line += url;
+    logMessage(line);
+    const bool known = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://");
+    if (!known) {
+      logWarning("host: not a web or store link; not opened");
+      return;
+    }
+    launchLink(std::string(url));
+  } catch (...) {
+    // The game runs on unchanged whatever the host does.
+  }
+}
+
 Host& host() { return installed ? *installed : nullHost(); }
 
 void setHost(Host* h) { installed = h; }
@@ -58,6 +80,24 @@ int RecordingHost::count(std::string_view method) const {
 }
 
 DesktopHost::DesktopHost(Engine& engine, WindowService* window) : engine_(engine), window_(window) {}
+
+void DesktopHost::launchLink(const std::string& url) {
+  if (!window_) return;
+  // The link is one argument of the browser launcher; no shell reads it.
+  char launcher[] = "xdg-open";
+  std::string link = url;
+  char* argv[] = {launcher, link.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, launcher, nullptr, nullptr, argv, environ) != 0) {
+    logWarning("host: no browser to open the link");
+    return;
+  }
+  // Reaped when it ends, so no zombie process is left behind.
+  std::thread([child] {
+    int status = 0;
+    waitpid(child, &status, 0);
+  }).detach();
+}
 
 void DesktopHost::perform(const HostCall& call) {
   if (call.method == "VideoAD") {

@@ -19,6 +19,14 @@
 //     puts NullHost back. A host that is destroyed while installed uninstalls
 //     itself.
 //
+//   - openLink(url) opens an outside page (a web or app-store link): every
+//     host logs "host: open link <url>" first. Only "http://", "https://"
+//     and "market://" links are opened; any other is logged and refused.
+//     NullHost and RecordingHost only log (RecordingHost also records a call
+//     "openLink" with the url as its value); DesktopHost hands the link to
+//     the system browser (xdg-open, the url one argument, no shell) when the
+//     game runs in a window, and only logs headless.
+//
 // DesktopHost (installed by the campus executable) stands in for a phone host
 // on the desktop:
 //   "VideoAD", "RVideo"   show "Rewarded video (desktop stand-in)" full screen
@@ -57,10 +65,13 @@ class Host {
   void call(std::string_view method) noexcept;
   void call(std::string_view method, std::string_view objectName, std::string_view callbackName,
             std::string_view value) noexcept;
+  void openLink(std::string_view url) noexcept;
 
  protected:
   // May throw; call() swallows it.
   virtual void perform(const HostCall& call) = 0;
+  // A checked link; may throw, openLink() swallows it.
+  virtual void launchLink(const std::string&) {}
 };
 
 // The host of this process (NullHost unless one was installed).
@@ -89,6 +100,7 @@ class RecordingHost : public Host {
 
  protected:
   void perform(const HostCall& call) override { calls_.push_back(call); }
+  void launchLink(const std::string& url) override { calls_.push_back({"openLink", {}, {}, url}); }
 
  private:
   std::vector<HostCall> calls_;
@@ -110,6 +122,7 @@ class DesktopHost : public Host, public EngineService {
 
  protected:
   void perform(const HostCall& call) override;
+  void launchLink(const std::string& url) override;
 
  private:
   void showVideo(std::string answerObject, std::string answerMethod);

@@ -135,7 +135,13 @@ class Main : public eng::Behaviour {
   // A clip played once on the manager's main audio source.
   // The per-group cases of the dispatcher.
   void hudButtonClick(int b);
+  // Opens a pausing window (true), or closes every window when one is open.
+  bool togglePausingWindow(const char* panel);
+  // HUD 5: the player and roster 3 onto the bus floor.
+  void rideTheBus();
   void topMenuButtonClick(int b);
+  // Top menu 18: the player's next body type (game/ui/body_type.cpp).
+  void changeBodyType();
   void setupMenuButtonClick(int b);
   void kakuninButtonClick(int b);
   // True when the accessory handler took the click (the dispatch ends there).

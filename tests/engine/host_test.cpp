@@ -164,3 +164,39 @@ TEST(HostBridgeWindow, DesktopVideoCoversTheWindowWhileItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostBridge, LinksAreLoggedAndOnlyWebAndStoreLinksGoOn) {
+  RecordingHost recording;
+  setHost(&recording);
+  LogCapture log;
+  const struct {
+    const char* url;
+    bool opened;
+  } rows[] = {{"https://campusworks.example/", true},
+              {"market://details?id=example.campus", true},
+              {"http://campusworks.example/a b", true},
+              {"file:///etc/passwd", false},
+              {"-n https://x", false}};
+  for (const auto& r : rows) {
+    recording.clear();
+    host().openLink(r.url);
+    EXPECT_EQ(log.count(std::string("host: open link ") + r.url), 1) << r.url;
+    EXPECT_EQ(recording.count("openLink"), r.opened ? 1 : 0) << r.url;
+    if (r.opened) {
+      EXPECT_EQ(recording.calls().front().value, r.url);
+    }
+  }
+  setHost(nullptr);
+}
+
+TEST_F(HostBridge, HeadlessDesktopLinksOnlyLog) {
+  installDesktopHost(engine);
+  LogCapture log;
+  host().openLink("https://campusworks.example/");
+  EXPECT_EQ(log.count("host: open link https://campusworks.example/"), 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
