@@ -1397,7 +1397,10 @@ def managers(pools, houses, craws):
                                                   ambientLight=[0.42, 0.42, 0.48, 1], sun="/Directional light")])
     # Hands the body meshes their data again when the app is paused or resumed.
     bug_fix = node("bugFix", comps=[comp("bugFix")])
+    # Escape opens the menu scene.
+    scene_exit = node("SceneExit", comps=[comp("SceneExit")])
     return [main, main2, camera, node("Target", pos, rot), node("GunTarget", (0, 1, 0)), sun, settings, bug_fix,
+            scene_exit,
             node("shadow", (-68, 0.05, 21.5), layer="Ignore Raycast",
                  comps=looks("Cylinder", "Shadow"), scale=(0.7, 0.005, 0.7))]
 
