@@ -86,12 +86,22 @@ void FPScamera::onStart() {
   if (Main::isTopMenu && main) transform().setPositionAndRotation(kTitlePosition, eng::Quaternion::euler(10, 110, 0));
 }
 
+// The followed body's own colliders (its capsule, its bones) never block the
+// view of it.
 bool FPScamera::viewBlocked() const {
   eng::PhysicsWorld* physics = physicsWorld();
   if (!physics) return false;
   const eng::Vector3 from = target->transform().position();
   const eng::Vector3 to = transform().position();
-  return physics->linecast(from, to, kViewLayers) || physics->linecast(to, from, kViewLayers);
+  const eng::Vector3 line = to - from;
+  const float length = line.magnitude();
+  if (length <= 0) return false;
+  auto blockedAlong = [&](const eng::Vector3& start, const eng::Vector3& direction) {
+    for (const eng::RaycastHit& hit : physics->raycastAll(start, direction, length, kViewLayers))
+      if (!isWithin(hit.object.get(), targetChara.get())) return true;
+    return false;
+  };
+  return blockedAlong(from, line) || blockedAlong(to, -line);
 }
 
 void FPScamera::onFrame() {

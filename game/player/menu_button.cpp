@@ -21,7 +21,9 @@ void MenuButton::onCreate() {
 }
 
 void MenuButton::onFrame() {
-  if (eng::input().getKey("escape")) eng::Engine::current().requestQuit();
+  const bool held = eng::input().getKey("escape");
+  if (!held) escapeReleased_ = true;
+  if (held && escapeReleased_) eng::Engine::current().requestQuit();
 }
 
 void MenuButton::ButtonClick() {
