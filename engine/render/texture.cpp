@@ -124,6 +124,10 @@ TextureHandle TextureLibrary::create(std::string_view name, int width, int heigh
   return texture;
 }
 
+void TextureLibrary::release(std::string_view name) {
+  if (textures_.erase(std::string(name)) > 0) ++generation_;
+}
+
 void TextureLibrary::reset() {
   textures_.clear();
   ++generation_;

@@ -66,6 +66,9 @@ class TextureLibrary {
 
   TextureHandle get(std::string_view name);
   TextureHandle create(std::string_view name, int width, int height);
+  // Forgets the texture of that name (a runtime texture whose maker is gone);
+  // holders keep theirs, and the next get() asks the assets folder again.
+  void release(std::string_view name);
   // Forgets every texture and every "logged once" note (tests, asset reloads).
   void reset();
   // Changes whenever create() or reset() may have changed what a name gives.
