@@ -1399,8 +1399,10 @@ def managers(pools, houses, craws):
     bug_fix = node("bugFix", comps=[comp("bugFix")])
     # Escape opens the menu scene.
     scene_exit = node("SceneExit", comps=[comp("SceneExit")])
+    # The pool of one-shot channels the fireworks' sounds play through.
+    sound_controller = node("SoundController", comps=[comp("SoundController")])
     return [main, main2, camera, node("Target", pos, rot), node("GunTarget", (0, 1, 0)), sun, settings, bug_fix,
-            scene_exit,
+            scene_exit, sound_controller,
             node("shadow", (-68, 0.05, 21.5), layer="Ignore Raycast",
                  comps=looks("Cylinder", "Shadow"), scale=(0.7, 0.005, 0.7))]
 
