@@ -56,23 +56,24 @@ eng::AudioSource* SoundController::nextChannel() {
   return channels[static_cast<std::size_t>(channel)].get();
 }
 
-void SoundController::Play(const eng::AudioClipHandle& clip, float volume, float pitch, const eng::Vector3& position) {
+eng::AudioSource* SoundController::playNext(const eng::AudioClipHandle& clip, float volume, float pitch,
+                                            const eng::Vector3* position) {
   eng::AudioSource* source = nextChannel();
-  if (!source) return;
-  source->transform().setPosition(position);
+  if (!source) return nullptr;
+  if (position) source->transform().setPosition(*position);
   source->setClip(clip);
   source->volume = _masterVol * volume * _soundVol;
   source->pitch = pitch;
   source->play();
+  return source;
+}
+
+void SoundController::Play(const eng::AudioClipHandle& clip, float volume, float pitch, const eng::Vector3& position) {
+  playNext(clip, volume, pitch, &position);
 }
 
 void SoundController::Play(const eng::AudioClipHandle& clip, float volume, float pitch) {
-  eng::AudioSource* source = nextChannel();
-  if (!source) return;
-  source->setClip(clip);
-  source->volume = _masterVol * volume * _soundVol;
-  source->pitch = pitch;
-  source->play();
+  playNext(clip, volume, pitch, nullptr);
 }
 
 void SoundController::Play(int audioClipIndex, float volume, float pitch) {

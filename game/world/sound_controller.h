@@ -62,6 +62,8 @@ class SoundController : public eng::Behaviour {
 
  private:
   eng::AudioSource* nextChannel();
+  // Plays on the next channel, moved to `position` when one is given.
+  eng::AudioSource* playNext(const eng::AudioClipHandle& clip, float volume, float pitch, const eng::Vector3* position);
   eng::Routine fadeMusic(int from, int to);
   eng::Routine fade_;
 };

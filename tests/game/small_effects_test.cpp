@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "game/character/character.h"
 #include "game/world/animated_texture_uvs.h"
+#include "game/world/lightning.h"
 #include "game/world/particle_collision.h"
 #include "game/world/particle_system_sound.h"
 #include "game/world/sound_controller.h"
@@ -166,6 +167,33 @@ TEST(SmallEffects, RainOnARoofStopsTheInnerRainWithoutAnUmbrella) {
     EXPECT_EQ(run.log.count("Inner stop"), umbrella ? 0 : 1);
     game::Main::RainInner = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmallEffects, LightningFlashesThenThundersThenGoesOut) {
+  GameRun run(1, 60, "SchoolSceneMenu");
+  eng::SceneObject* storm = run.scene().instantiate("Lightning Parent Mobile");
+  ASSERT_NE(storm, nullptr);
+  auto* lightning = storm->getComponent<game::Lightning>();
+  auto* source = storm->getComponent<eng::AudioSource>();
+  eng::SceneObject* flash = storm->transform().find("Flash") ? &storm->transform().find("Flash")->gameObject() : nullptr;
+  ASSERT_TRUE(lightning && source && flash);
+  EXPECT_FALSE(flash->activeSelf());
+  lightning->setEnabled(false);  // start again with short waits
+  lightning->offMin = lightning->offMax = 0.5f;
+  lightning->setEnabled(true);
+  run.runSeconds(0.45);
+  EXPECT_FALSE(flash->activeSelf());
+  run.runSeconds(0.1);
+  EXPECT_TRUE(flash->activeSelf());
+  EXPECT_FALSE(source->isPlaying());
+  lightning->offMin = lightning->offMax = 100;  // no second flash inside this test
+  run.runSeconds(2.2);  // the thunder comes within 2 s and the flash goes out 0.1 s after
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(flash->activeSelf());
 }
 
 }  // namespace
