@@ -11,11 +11,18 @@ namespace game {
 
 namespace {
 
+// Sounds draw from a generator of their own, so that how many sparks a
+// firework makes never shifts the game's own random draws.
+eng::Random& soundRandom() {
+  static eng::Random random(7);
+  return random;
+}
+
 void playRandom(const std::vector<std::string>& clips, float volumeMin, float volumeMax, float pitchMin,
                 float pitchMax, const eng::Vector3& at) {
   SoundController* sounds = SoundController::instance.get();
   if (!sounds || clips.empty()) return;
-  eng::Random& random = eng::gameRandom();
+  eng::Random& random = soundRandom();
   const std::string& clip = clips[random.index(clips.size())];
   const float volume = random.range(volumeMin, volumeMax);
   const float pitch = random.range(pitchMin, pitchMax);
