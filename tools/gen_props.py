@@ -1869,12 +1869,15 @@ def build_effects():
     build_weather()
     for number, color in (("00", "red"), ("01", "gold"), ("02", "green"), ("26", "violet"), ("27", "pink")):
         name = "Eff_FireWorks_%s_oneShot" % number
+        # The live SoundController plays the launch, the bursts and their crackles.
         template("FireWorks/" + name, obj(name, children=[
             obj("trail", None, qeuler((-90, 0, 0)), comps=[
-                particles("spark", duration=0.8, loop=False, lifetime=0.9, speed=25, size=0.2, rate=20, cone_=3, max_=20)]),
+                particles("spark", duration=0.8, loop=False, lifetime=0.9, speed=25, size=0.2, rate=20, cone_=3, max_=20),
+                comp("ParticleSystemSound", _shootSound=["fireworkLaunch"])]),
             obj("burst", (0, 22, 0), comps=[
                 particles(color, duration=0.5, loop=False, lifetime=1.6, speed=8, size=0.35, rate=400, gravity=0.3,
-                          cone_=180, max_=220, seed=int(number) + 3)])]))
+                          cone_=180, max_=220, seed=int(number) + 3),
+                comp("ParticleSystemSound", _explosionSound=["se34"], _crackleSound=["fireworkCrackle"])])]))
 
 
 def build_weather():
@@ -1883,17 +1886,26 @@ def build_weather():
     # particles live in world space so the fall does not follow every step.
     down = qeuler((90, 0, 0))
 
-    def fall(name, color, height, area, rate, speed, gravity, lifetime, size, max_, seed):
-        return obj(name, (0, height, 0), down, comps=[
-            particles(color, lifetime=lifetime, speed=speed, size=size, rate=rate, gravity=gravity, cone_=5,
-                      box_=(area, area, 0.2), max_=max_, play=False, world=True, seed=seed)])
+    def fall(name, color, height, area, rate, speed, gravity, lifetime, size, max_, seed, collide=False):
+        system = particles(color, lifetime=lifetime, speed=speed, size=size, rate=rate, gravity=gravity, cone_=5,
+                           box_=(area, area, 0.2), max_=max_, play=False, world=True, seed=seed)
+        comps = [system]
+        if collide:
+            # Its drops stop on what they hit; on a roof, ParticleCollision
+            # stops the rain close to the camera.
+            system["fields"]["collision"] = True
+            comps.append(comp("ParticleCollision"))
+        return obj(name, (0, height, 0), down, comps=comps)
 
     template("Rain Storm Parent Mobile", obj("Rain Storm Parent Mobile", children=[
         fall("RainInner", "rain", 8, 8, 400, 12, 1.0, 1.0, 0.03, 600, 11),
-        fall("RainOuter", "rain", 12, 30, 300, 12, 1.0, 1.4, 0.05, 800, 12)]))
-    template("Lightning Parent Mobile", obj("Lightning Parent Mobile", children=[
-        obj("Flash", (0, 60, 0), down, comps=[
-            particles("lightning", lifetime=0.2, speed=0, size=40, rate=0.3, box_=(80, 80, 0), max_=2, seed=13)])]))
+        fall("RainOuter", "rain", 12, 30, 300, 12, 1.0, 1.4, 0.05, 800, 12, collide=True)]))
+    # Lightning shows the flash now and then and thunders.
+    template("Lightning Parent Mobile", obj("Lightning Parent Mobile", comps=[
+        comp("AudioSource", playOnAwake=False, volume=1.0),
+        comp("Lightning", lightning="./Flash", Thunder=["thunder"])], children=[
+        obj("Flash", (0, 60, 0), down, active=False, comps=[
+            particles("lightning", lifetime=0.2, speed=0, size=40, rate=8, box_=(80, 80, 0), max_=4, seed=13)])]))
     template("Snow Blizzard Parent Mobile", obj("Snow Blizzard Parent Mobile", children=[
         fall("SnowInner", "snow", 6, 8, 80, 1.5, 0.05, 6.0, 0.08, 500, 14),
         fall("SnowOuter", "snow", 10, 30, 150, 1.5, 0.05, 8.0, 0.1, 1200, 15)]))

@@ -1419,7 +1419,12 @@ def managers(pools, houses, craws):
                                                   ambientLight=[0.42, 0.42, 0.48, 1], sun="/Directional light")])
     # Hands the body meshes their data again when the app is paused or resumed.
     bug_fix = node("bugFix", comps=[comp("bugFix")])
+    # Escape opens the menu scene.
+    scene_exit = node("SceneExit", comps=[comp("SceneExit")])
+    # The pool of one-shot channels the fireworks' sounds play through.
+    sound_controller = node("SoundController", comps=[comp("SoundController")])
     return [main, main2, camera, node("Target", pos, rot), node("GunTarget", (0, 1, 0)), sun, settings, bug_fix,
+            scene_exit, sound_controller,
             node("shadow", (-68, 0.05, 21.5), layer="Ignore Raycast",
                  comps=looks("Cylinder", "Shadow"), scale=(0.7, 0.005, 0.7))]
 

@@ -39,9 +39,16 @@ bool Engine::exists() { return currentEngine() != nullptr; }
 
 bool Engine::loadSceneNow(const std::string& name) {
   for (auto& s : services_) s->sceneUnloading(*scene_);
-  scene_->clear();
-  routines_.collect();
-  scene_ = std::make_unique<Scene>(*this, name);
+  if (scene_->hasKeptObjects()) {
+    // The kept objects stay in this scene, which becomes the new one.
+    scene_->clearExceptKept(name);
+    routines_.collect();
+  } else {
+    scene_->clear();
+    routines_.collect();
+    scene_ = std::make_unique<Scene>(*this, name);
+  }
+  time_.sceneLoadTime = time_.time;
   const bool ok = scene_->loadFromFile(name);
   for (auto& s : services_) s->sceneLoaded(*scene_);
   if (ok) logMessage("scene loaded: " + name);

@@ -76,7 +76,8 @@ class Engine {
   }
 
   // Loads a scene file (assets/scenes/<name>.json) now, replacing the current
-  // scene. Returns false, leaving an empty scene, when it cannot be read.
+  // scene; objects kept through scene loads stay (Scene::keepThroughSceneLoads).
+  // Returns false, leaving an empty scene (but for those), when it cannot be read.
   bool loadSceneNow(const std::string& name);
   // Asks for a scene load at the end of this frame (retry, menu scene).
   void requestSceneLoad(const std::string& name);

@@ -19,6 +19,7 @@ struct Time {
   float deltaTime = 0;          // scaled seconds of this frame
   float unscaledDeltaTime = 0;  // seconds of this frame, ignoring timeScale
   double time = 0;              // scaled seconds since start
+  double sceneLoadTime = 0;     // `time` when the current scene was loaded
   double unscaledTime = 0;      // unscaled seconds since start
   double realtimeSinceStartup = 0;
   float fixedDeltaTime = 0.02f;

@@ -35,6 +35,10 @@
 // frame of its Ended or Canceled phase and is gone after the next poll.
 // The gyroscope attitude reads identity while the gyroscope is disabled or
 // when no device has reported one.
+//
+// Cursor: setCursorVisible asks to show or hide the system mouse cursor; the
+// window applies the latest wish once a frame, headless runs only record it.
+// The cursor shows until someone asks otherwise.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -104,6 +108,10 @@ class Input : public EngineService {
   bool gyroEnabled() const { return gyroEnabled_; }
   void setGyroEnabled(bool on) { gyroEnabled_ = on; }
   Quaternion gyroAttitude() const { return gyroEnabled_ && gyroReported_ ? gyroAttitude_ : Quaternion::identity(); }
+
+  // The system mouse cursor (header comment).
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
   // Screen size in pixels; takes effect at once (the window calls it on resize).
   int screenWidth() const { return screenWidth_; }
@@ -177,6 +185,7 @@ class Input : public EngineService {
   bool gyroEnabled_ = false;
   bool gyroReported_ = false;
   Quaternion gyroAttitude_;
+  bool cursorVisible_ = true;
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
 };

@@ -53,6 +53,18 @@ MaterialLibrary& MaterialLibrary::instance() {
   return library;
 }
 
+const TextureHandle& Material::texture() const {
+  static const TextureHandle kNone;
+  if (mainTexture.empty()) return kNone;
+  const TextureLibrary& library = TextureLibrary::instance();
+  if (resolvedName_ != mainTexture || resolvedGeneration_ != library.generation()) {
+    resolvedName_ = mainTexture;
+    resolvedGeneration_ = library.generation();
+    texture_ = TextureLibrary::instance().get(mainTexture);
+  }
+  return texture_;
+}
+
 MaterialHandle MaterialLibrary::get(std::string_view name) {
   if (name.empty()) return nullptr;
   const std::string key(name);

@@ -6,6 +6,8 @@
 // and named float and colour properties ("_Snow"). Renderers hold materials
 // by handle; a change to a shared material shows on every renderer that holds
 // it. Renderer::ownMaterial gives one renderer a private copy instead.
+// texture() is the main texture by name from the TextureLibrary (texture.h),
+// looked up again only when the name or the library's textures change.
 //
 // Library: MaterialLibrary::get(name) returns the one shared material of that
 // name, read on first use from assets/materials/<name>.json when that file
@@ -33,6 +35,7 @@
 #include "engine/data/fields.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -82,6 +85,8 @@ class Material {
   void setColor(std::string_view property, const Color& value);
   const std::vector<NamedFloat>& floats() const { return floats_; }
   const std::vector<NamedColor>& colors() const { return colors_; }
+  // The texture `mainTexture` names, or nullptr (none, or missing).
+  const TextureHandle& texture() const;
 
   // The file layout (header comment); the name comes from the file name.
   void fields(FieldVisitor& v) {
@@ -97,6 +102,9 @@ class Material {
  private:
   std::vector<NamedFloat> floats_;
   std::vector<NamedColor> colors_;
+  mutable std::string resolvedName_;
+  mutable std::uint64_t resolvedGeneration_ = 0;
+  mutable TextureHandle texture_;
 };
 
 using MaterialHandle = std::shared_ptr<Material>;

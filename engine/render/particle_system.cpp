@@ -1,5 +1,9 @@
 #include "engine/render/particle_system.h"
 
+#include "engine/app/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/object.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,11 +60,16 @@ void ParticleSystem::simulate(float dt) {
   // Gravity pulls down in the world; for local particles that is down in the object's frame.
   Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
   if (!worldSpace) gravity = transform().inverseTransformDirection(gravity);
+  if (collision) {
+    moveStarts_.clear();
+    for (const Particle& p : particles_) moveStarts_.push_back(worldSpace ? p.position : transform().transformPoint(p.position));
+  }
   for (Particle& p : particles_) {
     p.remainingLifetime -= dt;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
   }
+  if (collision) collide(moveStarts_);
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                   [](const Particle& p) { return p.remainingLifetime <= 0; }),
                    particles_.end());
@@ -83,6 +92,32 @@ void ParticleSystem::simulate(float dt) {
   emitCarry_ -= count;
   if (emitCarry_ < 0) emitCarry_ = 0;
   emit(count);
+}
+
+void ParticleSystem::collide(const std::vector<Vector3>& before) {
+  PhysicsWorld* physics = Engine::exists() ? Engine::current().service<PhysicsWorld>() : nullptr;
+  if (!physics) return;
+  hits_.clear();
+  for (std::size_t i = 0; i < particles_.size() && i < before.size(); ++i) {
+    Particle& p = particles_[i];
+    if (p.remainingLifetime <= 0) continue;
+    const Vector3 to = worldSpace ? p.position : transform().transformPoint(p.position);
+    if (auto hit = physics->linecast(before[i], to, static_cast<std::uint32_t>(collisionMask), TriggerInteraction::Ignore)) {
+      p.remainingLifetime = 0;
+      hits_.push_back(hit->object);
+    }
+  }
+  if (hits_.empty()) return;
+  // The hooks run after the step's bookkeeping, on copies of the lists, since
+  // a hook may stop, clear or destroy this system or add components.
+  listeners_.clear();
+  for (const auto& c : gameObject().components())
+    if (Behaviour* b = c->asBehaviour()) listeners_.emplace_back(b);
+  hitsCopy_ = hits_;
+  for (const ObjectRef& other : hitsCopy_)
+    for (const Ref<Behaviour>& listener : listeners_)
+      if (Behaviour* b = listener.get(); b && b->isActiveAndEnabled())
+        if (SceneObject* o = other.get()) b->onParticleCollision(*o);
 }
 
 Bounds ParticleSystem::worldBounds() const {
@@ -121,6 +156,8 @@ void ParticleSystem::fields(FieldVisitor& v) {
   v("coneAngle", coneAngle);
   v("emitBoxSize", emitBoxSize);
   v("randomSeed", randomSeed);
+  v("collision", collision);
+  v("collisionMask", collisionMask);
   if (v.loading()) random_.setSeed(static_cast<std::uint32_t>(randomSeed));
 }
 

@@ -22,6 +22,16 @@
 // until stop or the end of a non-looping duration, false while paused;
 // isAlive() is true while playing or while any particle lives. playOnAwake
 // plays whenever the object becomes active; deactivation stops and clears.
+//
+// Collisions: with `collision` set, each step tests every live particle's
+// move of that step as a segment against the colliders of the layers in
+// `collisionMask` (triggers left out). A particle that hits dies, and the
+// behaviours on the system's object hear onParticleCollision(other) with the
+// collider's object, once per hit, after the step (so they may stop or clear
+// the system). Cost: one segment cast per live particle per step (a few
+// microseconds each against the school), so keep it to systems of a few
+// hundred particles; without a physics service nothing collides.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -57,6 +67,8 @@ class ParticleSystem : public Renderer {
   float coneAngle = 25;
   Vector3 emitBoxSize{0, 0, 0};
   int randomSeed = 1;
+  bool collision = false;
+  int collisionMask = -1;  // layer bits (-1: every layer)
 
   ParticleSystem();
 
@@ -83,6 +95,7 @@ class ParticleSystem : public Renderer {
 
  private:
   void spawn();
+  void collide(const std::vector<Vector3>& before);
 
   std::vector<Particle> particles_;
   Random random_;
@@ -90,6 +103,10 @@ class ParticleSystem : public Renderer {
   bool paused_ = false;
   double time_ = 0;
   double emitCarry_ = 0;
+  std::vector<Vector3> moveStarts_;   // world positions before this step (collisions)
+  std::vector<ObjectRef> hits_;       // objects hit this step
+  std::vector<ObjectRef> hitsCopy_;
+  std::vector<Ref<Behaviour>> listeners_;
 };
 
 }  // namespace eng

@@ -19,6 +19,8 @@
 //                    A behaviour hears only the hooks its type overrides (see
 //                    contactHooks()); the others are never called.
 //   onControllerHit  a character controller on its object touched a collider while moving.
+//   onParticleCollision  a colliding particle of a particle system on its object hit
+//                    the collider of `other` (particle_system.h).
 //   onIK(layer)      the animation IK pass, after poses and before late steps, for
 //                    the behaviours on an animator's own object.
 //   onWillDraw()     when a renderer of its object is inside the main camera's view.
@@ -107,6 +109,7 @@ class Behaviour : public Component {
   virtual void onCollisionStay(const Collision&) {}
   virtual void onCollisionExit(const Collision&) {}
   virtual void onControllerHit(const ControllerHit&) {}
+  virtual void onParticleCollision(SceneObject& /*other*/) {}
   virtual void onIK(int /*layer*/) {}
   virtual void onWillDraw() {}
   virtual void onGui() {}

@@ -482,6 +482,41 @@ void Scene::clear() {
   tearingDown_ = false;
 }
 
+void Scene::keepThroughSceneLoads(SceneObject& object) {
+  if (object.transform().parent()) object.transform().setParent(nullptr);
+  for (const Ref<SceneObject>& k : kept_)
+    if (k.get() == &object) return;
+  kept_.emplace_back(&object);
+}
+
+bool Scene::hasKeptObjects() const {
+  for (const Ref<SceneObject>& k : kept_)
+    if (k && !k->destroyPending()) return true;
+  return false;
+}
+
+void Scene::clearExceptKept(std::string newName) {
+  if (tearingDown_) return;
+  tearingDown_ = true;
+  std::erase_if(kept_, [](const Ref<SceneObject>& k) { return !k || k->destroyPending(); });
+  auto isKept = [this](const SceneObject* o) {
+    for (const Ref<SceneObject>& k : kept_)
+      if (k.get() == o) return true;
+    return false;
+  };
+  const std::vector<Transform*> roots = roots_;
+  for (Transform* r : roots)
+    if (!isKept(&r->gameObject())) destroy(&r->gameObject());
+  // Only the objects going now: the kept ones' delayed destructions wait on.
+  runDestroys(-1e300);
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object && !d.component; });
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });
+  std::erase_if(startQueue_, [](const Ref<Behaviour>& b) { return !b; });
+  name_ = std::move(newName);
+  serial_ = nextSceneSerial();
+  tearingDown_ = false;
+}
+
 // ---- loading ----
 
 bool Scene::loadFromFile(std::string_view sceneName) {

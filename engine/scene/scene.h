@@ -31,6 +31,15 @@
 // a handler may walk its hierarchy and components; only then is it unlinked
 // and freed. No game code runs from inside a destructor.
 //
+// Objects kept through scene loads: keepThroughSceneLoads(object) moves the
+// object to the roots (keeping its world pose) and marks it. When the engine
+// loads another scene, every other object is torn down as by clear(), and the
+// kept objects stay, with their children, components, behaviours, routines,
+// delayed calls and pending destructions, as the first roots of the loaded
+// scene (which gets the new name and a new serial). Destroying a kept object
+// ends the keeping. Nothing else changes for them: the physics and audio
+// services go on with their components.
+//
 // Live components by kind: componentList<T>() (component_list.h) is kept by
 // the components themselves in onAttach/onDetach; services read it instead of
 // walking the scene. findAllComponents walks every object and is meant for
@@ -137,6 +146,12 @@ class Scene {
   bool loadFromText(std::string_view jsonText, std::string_view sourceName);
   // Tears everything down (onDisable/onDestroy), as a scene unload does.
   void clear();
+  // See the header comment.
+  void keepThroughSceneLoads(SceneObject& object);
+  bool hasKeptObjects() const;
+  // The engine's scene load with kept objects: everything else torn down,
+  // then the scene renamed with a new serial, ready to load into.
+  void clearExceptKept(std::string newName);
 
   // Internal to the loader and the objects.
   void beginLoading() { ++loading_; }
@@ -183,6 +198,7 @@ class Scene {
   std::vector<Ref<Behaviour>> willDrawTargets_;  // reused every frame
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::unique_ptr<TemplateLibrary> templates_;
+  std::vector<Ref<SceneObject>> kept_;
   int loading_ = 0;
   bool tearingDown_ = false;
 };

@@ -35,6 +35,11 @@ SurfaceStyle surfaceStyle(const MaterialList* materials, ShadowCastingMode casti
   if (const Material* m = firstMaterial(materials)) {
     style.outline = m->shader == Shaders::kToonOutline || m->shader == Shaders::kToonHairOutline;
     if (m->shader == Shaders::kSnow) style.snow = m->getFloat(Shaders::kSnowAmount);
+    if (const TextureHandle& texture = m->texture()) {
+      style.texture = texture;
+      style.uvScale = m->mainTextureScale;
+      style.uvOffset = m->mainTextureOffset;
+    }
   }
   return style;
 }

@@ -30,7 +30,7 @@ uniform samplerBuffer uInstances;
 uniform int uFirstInstance;
 uniform int uCopies;
 uniform int uCopyVertices;
-int instanceTexel() { return 8 * (uFirstInstance + gl_InstanceID * uCopies + gl_VertexID / uCopyVertices); }
+int instanceTexel() { return 9 * (uFirstInstance + gl_InstanceID * uCopies + gl_VertexID / uCopyVertices); }
 mat4 instanceModel(int at) {
   return mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1), texelFetch(uInstances, at + 2),
               texelFetch(uInstances, at + 3));
@@ -42,8 +42,10 @@ mat3 instanceNormal(int at) {
 )";
 
 constexpr const char* kLitVertex = R"(
+layout(location = 2) in vec2 aUv;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 flat out vec4 vColor;  // one per instance: nothing to interpolate
 flat out float vSnow;
 void main() {
@@ -53,6 +55,8 @@ void main() {
   vNormal = instanceNormal(at) * aNormal;
   vColor = texelFetch(uInstances, at + 7);
   vSnow = texelFetch(uInstances, at + 4).w;
+  vec4 uvTransform = texelFetch(uInstances, at + 8);
+  vUv = aUv * uvTransform.xy + uvTransform.zw;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -60,9 +64,12 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 flat in vec4 vColor;
 flat in float vSnow;
 out vec4 fragColor;
+uniform sampler2D uMainTexture;
+uniform int uHasTexture;
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
@@ -84,7 +91,8 @@ float sunlit() {
 }
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 base = vColor.rgb;
+  vec4 picture = uHasTexture == 1 ? texture(uMainTexture, vUv) : vec4(1.0);
+  vec3 base = vColor.rgb * picture.rgb;
   // Snow settles on what faces up, whichever side the camera sees.
   if (vSnow > 0.0) base = mix(base, kSnowColor, vSnow * smoothstep(0.25, 0.75, n.y));
   // Both faces are lit alike: turn the normal towards the viewer.
@@ -101,7 +109,7 @@ void main() {
     float fade = clamp(1.0 - d / max(uPointPositionRange[i].w, 0.001), 0.0, 1.0);
     light += uPointColor[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * fade * fade;
   }
-  fragColor = vec4(applyFog(base * light, vWorld), vColor.a);
+  fragColor = vec4(applyFog(base * light, vWorld), vColor.a * picture.a);
 }
 )";
 

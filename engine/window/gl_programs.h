@@ -4,12 +4,15 @@
 // the compiler's or linker's message logged.
 //
 // Meshes are drawn from an instance buffer read as a buffer texture (unit
-// given by the caller through the sampler "uInstances"): eight RGBA32F texels
+// given by the caller through the sampler "uInstances"): nine RGBA32F texels
 // per instance, in this order:
 //   0-3  model matrix columns
 //   4-6  normal matrix columns in xyz; texel 4's w is the snow share (0..1),
 //        texel 5's w is 1 when the instance casts shadows, else 0
 //   7    colour (linear RGBA)
+//   8    main texture uv scale (xy) and offset (zw)
+// The lit program samples "uMainTexture" at mesh uv (attribute 2) x scale +
+// offset when "uHasTexture" is 1.
 // A draw covers uCopies copies of the mesh per instance of the instanced
 // draw, uCopyVertices vertices each, starting at instance uFirstInstance.
 //

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/math/mathx.h"
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "engine/ui/utf8.h"
 #include "engine/window/gl_programs.h"
 
@@ -31,7 +32,19 @@ struct GlRenderer::GpuMesh {
   }
 };
 
+struct GlRenderer::GpuTexture {
+  std::weak_ptr<const Texture> source;
+  GLuint id = 0;
+  std::uint64_t revision = 0;
+  std::int64_t lastUsed = 0;
+
+  ~GpuTexture() { glDeleteTextures(1, &id); }
+};
+
 namespace {
+
+// Position, normal and uv of a mesh vertex in its buffer.
+constexpr int kMeshVertexFloats = 8;
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -103,6 +116,8 @@ GlRenderer::GlRenderer() {
   if (litProgram_) {
     glUseProgram(litProgram_);
     glUniform1i(uniform(litProgram_, "uShadowMap"), kShadowTextureUnit);
+    glUniform1i(uniform(litProgram_, "uMainTexture"), kMainTextureUnit);
+    glUniform1i(uniform(litProgram_, "uHasTexture"), 0);
   }
   if (pictureProgram_) {
     glUseProgram(pictureProgram_);
@@ -143,6 +158,7 @@ GlRenderer::~GlRenderer() {
   outlined_.clear();
   translucent_.clear();
   meshes_.clear();
+  textures_.clear();
   glDeleteProgram(litProgram_);
   glDeleteProgram(outlineProgram_);
   glDeleteProgram(shadowProgram_);
@@ -167,9 +183,9 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh
       it->second->lastUsed = frame_;
       return it->second.get();
     }
-    opaque_.erase(it->second.get());
-    outlined_.erase(it->second.get());
-    translucent_.erase(it->second.get());
+    GpuMesh* gone = it->second.get();
+    for (auto* batches : {&opaque_, &outlined_, &translucent_})
+      std::erase_if(*batches, [gone](const auto& entry) { return entry.first.mesh == gone; });
     meshes_.erase(it);
   }
   auto gpu = std::make_unique<GpuMesh>();
@@ -180,10 +196,13 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh
   glGenBuffers(1, &gpu->indexBuffer);
   glBindVertexArray(gpu->vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
+  constexpr GLsizei kStride = kMeshVertexFloats * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
   glBindVertexArray(0);
   fillCopies(*gpu, *mesh, 1);
@@ -193,16 +212,51 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh
   return raw;
 }
 
+GlRenderer::GpuTexture* GlRenderer::gpuTexture(const std::shared_ptr<const Texture>& texture) {
+  if (!texture || texture->empty()) return nullptr;
+  std::unique_ptr<GpuTexture>& slot = textures_[texture.get()];
+  // The same address may now hold another texture: the old one is gone.
+  if (slot && slot->source.lock() != texture) {
+    GpuTexture* gone = slot.get();
+    for (auto* batches : {&opaque_, &outlined_, &translucent_})
+      std::erase_if(*batches, [gone](const auto& entry) { return entry.first.texture == gone; });
+    slot.reset();
+  }
+  if (!slot) {
+    slot = std::make_unique<GpuTexture>();
+    slot->source = texture;
+    glGenTextures(1, &slot->id);
+  }
+  slot->lastUsed = frame_;
+  if (slot->revision != texture->revision()) {
+    slot->revision = texture->revision();
+    glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, slot->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  return slot.get();
+}
+
 void GlRenderer::fillCopies(GpuMesh& gpu, const Mesh& mesh, int copies) {
   const std::size_t count = mesh.vertices.size();
   std::vector<float> vertices;
-  vertices.reserve(count * 6 * copies);
+  vertices.reserve(count * kMeshVertexFloats * copies);
   const bool hasNormals = mesh.normals.size() == count;
+  const bool hasUvs = mesh.uvs.size() == count;
   for (int c = 0; c < copies; ++c)
     for (std::size_t i = 0; i < count; ++i) {
       const Vector3& p = mesh.vertices[i];
       const Vector3 n = hasNormals ? mesh.normals[i] : Vector3::up();
-      vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+      const Vector2 uv = hasUvs ? mesh.uvs[i] : Vector2(0, 0);
+      vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
   std::vector<GLuint> indices;
   indices.reserve(mesh.triangles.size() * copies);
@@ -355,9 +409,14 @@ void GlRenderer::drawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4
   instance.color[1] = color.g;
   instance.color[2] = color.b;
   instance.color[3] = color.a;
+  GpuTexture* texture = gpuTexture(style.texture);
+  instance.uv[0] = style.uvScale.x;
+  instance.uv[1] = style.uvScale.y;
+  instance.uv[2] = style.uvOffset.x;
+  instance.uv[3] = style.uvOffset.y;
   const bool translucent = color.a < 0.999f;
   const bool outlined = style.outline && !translucent && thickEnoughToOutline(*mesh, localToWorld);
-  (translucent ? translucent_ : outlined ? outlined_ : opaque_)[gpu].push_back(instance);
+  (translucent ? translucent_ : outlined ? outlined_ : opaque_)[BatchKey{gpu, texture}].push_back(instance);
 }
 
 void GlRenderer::drawLine(const Vector3& a, const Vector3& b, const Color& color) {
@@ -522,13 +581,14 @@ void GlRenderer::setLitUniforms() {
 void GlRenderer::prepareBatches(bool translucent) {
   drawOrder_.clear();
   if (translucent) {
-    for (auto& [gpu, instances] : translucent_)
-      if (!instances.empty()) drawOrder_.push_back({0.0f, gpu, &instances, false, 0, nullptr});
+    for (auto& [key, instances] : translucent_)
+      if (!instances.empty()) drawOrder_.push_back({0.0f, key.mesh, key.texture, &instances, false, 0, nullptr});
   } else {
     for (auto* batches : {&opaque_, &outlined_})
-      for (auto& [gpu, instances] : *batches)
+      for (auto& [key, instances] : *batches)
         if (!instances.empty())
-          drawOrder_.push_back({sortNearFirst(instances), gpu, &instances, batches == &outlined_, 0, nullptr});
+          drawOrder_.push_back(
+              {sortNearFirst(instances), key.mesh, key.texture, &instances, batches == &outlined_, 0, nullptr});
     // Solid batches nearest first, so that what lies behind them fails the
     // depth test before it is shaded; see-through ones keep their order.
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
@@ -597,9 +657,21 @@ GlRenderer::GpuMesh* GlRenderer::shadowDetailFor(const GpuMesh& gpu, const std::
   return nullptr;
 }
 
-void GlRenderer::issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes) {
+void GlRenderer::issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes, bool bindTextures) {
+  const GpuTexture* bound = nullptr;
+  const GLint hasTexture = bindTextures ? uniform(litProgram_, "uHasTexture") : -1;
+  if (bindTextures) glUniform1i(hasTexture, 0);
   for (const Batch& batch : drawOrder_) {
     if (outlinedOnly && !batch.outlined) continue;
+    if (bindTextures && batch.texture != bound) {
+      if (batch.texture) {
+        glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, batch.texture->id);
+        glActiveTexture(GL_TEXTURE0);
+      }
+      if ((bound == nullptr) != (batch.texture == nullptr)) glUniform1i(hasTexture, batch.texture ? 1 : 0);
+      bound = batch.texture;
+    }
     const GpuMesh* gpu = shadowMeshes && batch.shadowGpu ? batch.shadowGpu : batch.gpu;
     const int count = static_cast<int>(batch.instances->size());
     const int copies = gpu->copies;
@@ -700,7 +772,7 @@ void GlRenderer::endView() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     setLitUniforms();
-    issueBatches(litSlots_, false);
+    issueBatches(litSlots_, false, false, true);
     if (!outlined_.empty()) drawOutlines();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -708,7 +780,7 @@ void GlRenderer::endView() {
     prepareBatches(true);
     if (!drawOrder_.empty()) {
       glUseProgram(litProgram_);
-      issueBatches(litSlots_, false);
+      issueBatches(litSlots_, false, false, true);
     }
     glDisable(GL_CULL_FACE);  // ribbons, quads and text face the camera whichever way they wind
     drawColorVertices(triangles_, GL_TRIANGLES);
@@ -753,6 +825,12 @@ void GlRenderer::endFrame() {
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second->source.expired() || frame_ - it->second->lastUsed > kMeshIdleFrames)
       it = meshes_.erase(it);
+    else
+      ++it;
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->source.expired() || frame_ - it->second->lastUsed > kMeshIdleFrames)
+      it = textures_.erase(it);
     else
       ++it;
   }

@@ -51,6 +51,11 @@
 //   snow     a share 0..1 of white laid over the colour where the surface
 //            faces up (fully from about 40 degrees off the vertical, none
 //            below about 75), before lighting.
+//   texture  the colour is multiplied by the texture (texture.h) sampled at
+//            the mesh uv x uvScale + uvOffset (repeating, linear filtering);
+//            no texture: the plain colour. A texture is uploaded on first
+//            use and again whenever its revision changes, and released like
+//            a mesh when it is not drawn or gone.
 //
 // Meshes are uploaded on first use and kept while they are drawn; a mesh not
 // drawn for kMeshIdleFrames frames (or whose source mesh is gone) is released.
@@ -73,6 +78,7 @@ struct ImFont;
 namespace eng {
 
 class Mesh;
+struct Texture;
 
 // The sky: `bottom` at and below the horizon, blending to `top` straight up.
 struct SkyGradient {
@@ -122,6 +128,9 @@ struct SurfaceStyle {
   bool castsShadow = true;
   bool outline = false;
   float snow = 0;  // 0..1
+  std::shared_ptr<const Texture> texture;  // none: plain colour
+  Vector2 uvScale{1, 1};
+  Vector2 uvOffset{0, 0};
 };
 
 // Where text sits relative to its anchor point: the fraction of the text
@@ -204,6 +213,7 @@ class GlRenderer {
   int meshDrawCalls() const { return lastDrawCalls_; }
   bool shadowMapDrawn() const { return lastShadowed_; }
   std::size_t cachedMeshCount() const { return meshes_.size(); }
+  std::size_t cachedTextureCount() const { return textures_.size(); }
   // The size the last frame's views were drawn at, and whether that was an
   // offscreen picture stretched over the framebuffer.
   int pictureWidth() const { return pictureWidth_; }
@@ -212,11 +222,24 @@ class GlRenderer {
 
  private:
   struct GpuMesh;
-  // Eight texels of the instance buffer (gl_programs.h).
+  struct GpuTexture;
+  // Nine texels of the instance buffer (gl_programs.h).
   struct Instance {
     float model[16];
     float normal[12];  // columns padded to four floats; the pads carry snow and shadow casting
     float color[4];
+    float uv[4];  // scale x, y, offset x, y
+  };
+  // Instances are batched by mesh and texture (null: none).
+  struct BatchKey {
+    GpuMesh* mesh;
+    GpuTexture* texture;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+      return std::hash<const void*>{}(k.mesh) * 31 + std::hash<const void*>{}(k.texture);
+    }
   };
   // Where a mesh program takes its instances.
   struct InstanceSlots {
@@ -254,8 +277,10 @@ class GlRenderer {
   // program its shadow map from (text and the canvas bind unit 0).
   static constexpr int kInstanceTextureUnit = 1;
   static constexpr int kShadowTextureUnit = 2;
+  static constexpr int kMainTextureUnit = 3;
 
   GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+  GpuTexture* gpuTexture(const std::shared_ptr<const Texture>& texture);
   // (Re)fills the mesh's buffers with `copies` copies of it.
   static void fillCopies(GpuMesh& gpu, const Mesh& mesh, int copies);
   // The version of `mesh` with the fewest facets that still draws within
@@ -275,7 +300,9 @@ class GlRenderer {
   void prepareBatches(bool translucent);
   // Draws the prepared batches (only the outlined ones; with their shadow
   // meshes) with the bound program.
-  void issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes = false);
+  // The lit program binds each batch's texture (bindTextures).
+  void issueBatches(const InstanceSlots& slots, bool outlinedOnly, bool shadowMeshes = false,
+                    bool bindTextures = false);
   // Grows the copies of a mesh towards `instances` (kCopyVertexBudget).
   static void growCopies(GpuMesh& gpu, int instances);
   // The coarser version of a round built-in that draws these instances into
@@ -308,10 +335,12 @@ class GlRenderer {
 
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
   std::vector<RoundShape> roundShapes_;
-  std::unordered_map<GpuMesh*, std::vector<Instance>> opaque_, outlined_, translucent_;
+  std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+  std::unordered_map<BatchKey, std::vector<Instance>, BatchKeyHash> opaque_, outlined_, translucent_;
   struct Batch {
     float nearest;
     GpuMesh* gpu;
+    GpuTexture* texture;
     const std::vector<Instance>* instances;
     bool outlined;
     int first;            // its first instance in the upload

@@ -160,6 +160,13 @@ void WindowService::pumpEvents() {
       SDL_StopTextInput();
     textInputOn_ = wantText;
   }
+
+  const Input* in = engine_.service<Input>();
+  const bool showCursor = !in || in->cursorVisible();
+  if (showCursor != cursorShown_) {
+    SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
+    cursorShown_ = showCursor;
+  }
 }
 
 void WindowService::endFrame() {

@@ -96,6 +96,7 @@ class WindowService : public EngineService {
   std::unique_ptr<SdlInput> input_;
   int framebufferWidth_ = 0, framebufferHeight_ = 0;
   bool textInputOn_ = false;
+  bool cursorShown_ = true;  // what SDL was last told (Input::setCursorVisible)
   bool applicationPaused_ = false;
   bool captureRequested_ = false;
   std::filesystem::path capturePath_;

@@ -41,6 +41,7 @@ void setupGame(eng::Engine&) {
   registerPublisherGlue(registry);
   registerWorldRecords(registry);
   registerWorldEffectComponents(registry);
+  registerTownAndEffects(registry);
   registerVehicleComponents(registry);
   registerPlayerControls(registry);
   registerZoneSensor(registry);

@@ -12,6 +12,7 @@ void registerPlayerControls(eng::ComponentRegistry& registry) {
   registerJoysticks(registry);
   registerJoypad(registry);
   registerTpsCamera(registry);
+  registerSceneBehaviours(registry);
 }
 
 }  // namespace game

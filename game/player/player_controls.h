@@ -8,5 +8,7 @@ class ComponentRegistry;
 namespace game {
 
 void registerPlayerControls(eng::ComponentRegistry& registry);
+// SceneExit, MenuButton, MouseLock, FollowBone, LookAtCamera, FPScamera.
+void registerSceneBehaviours(eng::ComponentRegistry& registry);
 
 }  // namespace game

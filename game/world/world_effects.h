@@ -8,5 +8,8 @@ class ComponentRegistry;
 namespace game {
 
 void registerWorldEffectComponents(eng::ComponentRegistry& registry);
+// The town generator (AutoCity, bikeTear), the atlas and the small sound and
+// picture effects of templates and scenes.
+void registerTownAndEffects(eng::ComponentRegistry& registry);
 
 }  // namespace game

@@ -399,6 +399,35 @@ def cheer():
     return mix(crowd, gain(claps, 6.0))
 
 
+def thunder():
+    """A thunderclap: a sharp crack overhead, then a long rolling rumble that swells and dies away."""
+    rng = Rng(51)
+    seconds = 4.0
+    n = frames(seconds)
+    crack = shaped(highpass(noise(0.5, rng), 900), envelope(frames(0.5), 0.002, 14))
+    roll = shaped(lowpass(lowpass(noise(seconds, rng), 220), 160),
+                  contour(n, ((0, 0), (0.05, 0.7), (0.2, 1.0), (0.35, 0.6), (0.5, 0.85), (1, 0))))
+    return mix(gain(crack, 0.7), gain(roll, 7.0))
+
+
+def firework_launch():
+    """A firework going up: a rising whistle over the hiss of its fuse."""
+    rng = Rng(52)
+    seconds = 1.2
+    n = frames(seconds)
+    whistle = shaped(sine(sweep(n, 900, 2600, 0.7)), contour(n, ((0, 0), (0.1, 0.5), (0.8, 0.4), (1, 0))))
+    hiss = shaped(highpass(noise(seconds, rng), 3000), contour(n, ((0, 0), (0.05, 0.4), (1, 0))))
+    return mix(gain(whistle, 0.35), gain(hiss, 0.5))
+
+
+def firework_crackle():
+    """A firework's crackle: a quick spray of tiny sparks popping."""
+    rng = Rng(53)
+    seconds = 0.8
+    pops = [v if rng.uniform() < 0.01 else 0.0 for v in noise(seconds, rng)]
+    return shaped(highpass(pops, 1800), envelope(frames(seconds), 0.005, 4))
+
+
 def finished(name):
     """The clip as it is written: one-shots end in a short fade, so nothing stops mid-ring."""
     sig = EFFECTS[name]()
@@ -409,6 +438,9 @@ LOOPS = {"se14", "se31", "se25", "se35"}
 # Clip name -> its maker; each is played where the game manager's sound table says.
 EFFECTS = {
     "se": school_chime,
+    "thunder": thunder,
+    "fireworkLaunch": firework_launch,
+    "fireworkCrackle": firework_crackle,
     "se1": swing,
     "se2": gun_shot,
     "se3": female_cry_a,
