@@ -101,7 +101,7 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  //  3 card game
     notWrittenYet,  //  4 item window
     notWrittenYet,  //  5 locker window
-    notWrittenYet,  //  6 conversation
+    conversationRow,  //  6 conversation
     notWrittenYet,  //  7 window gates
     notWrittenYet,  //  8 phone
     hintLineRow,    //  9 hint line

@@ -31,4 +31,7 @@ using ActionRow = RowOutcome (*)(ActionFrame&);
 inline constexpr int kActionRowCount = 56;
 extern const std::array<ActionRow, kActionRowCount> kActionRows;
 
+// Rows written in their situation's own file, by table place.
+RowOutcome conversationRow(ActionFrame& f);  //  6
+
 }  // namespace game
