@@ -1393,7 +1393,9 @@ def managers(pools, houses, craws):
         swing2="/Town/Park/swingSeat2", bat0="/baseball_stadium01/bat0", liftStart="/Mountain/liftStart",
         liftGoal="/Mountain/liftGoal", incinerator="/SCHOOL_ALL/incinerator", craw=craws,
         gas="/Town/Homes/PlayerHome/gas", gameItems=GAME_ITEMS, LockItems=locks, LockSprite="LockSprite",
-        snowMaterials=[mat(m) for m in SNOW_MATERIALS])
+        snowMaterials=[mat(m) for m in SNOW_MATERIALS],
+        # the held syringe's barrel: empty, then filled
+        syringeMat=["props/glass", "props/venom"])
     for clip in AUDIO_CLIPS:
         main_fields[clip] = clip
     main_fields.update(controls)

@@ -785,6 +785,14 @@ class Character : public eng::Behaviour {
   void kick();
   void punch();
   void kick2();
+  // The player's attacks (game/player/): the strike sound of an unarmed
+  // attack (called by name 0.4 s after it), the batter's bat sweep, the knife
+  // stab on no2 (both frozen until the blow 3.2 s later; a stab cut short
+  // unfreezes both) and the syringe's injection into no2 (routines, unstarted).
+  void punchSound();
+  eng::Routine bat0Swing();
+  eng::Routine KnifeAttack(int no2);
+  eng::Routine SyringeAttack(int no2);
   // Witnesses, the slow tick's errands and the umbrella (game/character/witness_reactions.cpp,
   // slow_tick.cpp, umbrella.cpp; game/social/conversation_opening.cpp)
   // A conversation begun with lookableNearestNo, when the social rules allow one.

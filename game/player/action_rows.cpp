@@ -102,7 +102,7 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  //  3 card game
     notWrittenYet,  //  4 item window
     notWrittenYet,  //  5 locker window
-    notWrittenYet,  //  6 conversation
+    conversationRow,  //  6 conversation
     notWrittenYet,  //  7 window gates
     notWrittenYet,  //  8 phone
     hintLineRow,    //  9 hint line
@@ -110,12 +110,12 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  // 11 held item on X
     notWrittenYet,  // 12 rumour terminals
     notWrittenYet,  // 13 incinerator
-    notWrittenYet,  // 14 syringe injection
-    notWrittenYet,  // 15 knife attack
-    notWrittenYet,  // 16 lighter
-    notWrittenYet,  // 17 swing weapon
-    notWrittenYet,  // 18 gun
-    notWrittenYet,  // 19 kick or punch
+    injectionRow,  // 14 syringe injection
+    stabRow,  // 15 knife attack
+    lighterRow,  // 16 lighter
+    swingRow,  // 17 swing weapon
+    gunRow,  // 18 gun
+    kickRow,  // 19 kick or punch
     flyOrJumpRow,   // 20 R: fly or jump
     notWrittenYet,  // 21 lift
     notWrittenYet,  // 22 scale and height gauge

@@ -31,4 +31,13 @@ using ActionRow = RowOutcome (*)(ActionFrame&);
 inline constexpr int kActionRowCount = 56;
 extern const std::array<ActionRow, kActionRowCount> kActionRows;
 
+// Rows written in their situation's own file, by table place.
+RowOutcome conversationRow(ActionFrame& f);  //  6
+RowOutcome injectionRow(ActionFrame& f);     // 14
+RowOutcome stabRow(ActionFrame& f);          // 15
+RowOutcome lighterRow(ActionFrame& f);       // 16
+RowOutcome swingRow(ActionFrame& f);         // 17
+RowOutcome gunRow(ActionFrame& f);           // 18
+RowOutcome kickRow(ActionFrame& f);          // 19
+
 }  // namespace game

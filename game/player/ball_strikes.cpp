@@ -45,11 +45,16 @@ void Character::punch() { strike(*this, ball2, "/ball2", static_cast<float>(draw
 
 void Character::kick2() { strike(*this, ball3, "/ball3", 3, static_cast<float>(draw(2, 5))); }
 
+void Character::punchSound() {
+  if (main) playSound(main->se27);
+}
+
 void registerBallStrikes(eng::ComponentRegistry& registry) {
   registry.extend<Character>("Character")
       .method("kick", &Character::kick)
       .method("punch", &Character::punch)
-      .method("kick2", &Character::kick2);
+      .method("kick2", &Character::kick2)
+      .method("punchSound", &Character::punchSound);
 }
 
 }  // namespace game

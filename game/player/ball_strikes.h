@@ -8,7 +8,8 @@ class ComponentRegistry;
 
 namespace game {
 
-// Makes "kick", "punch" and "kick2" callable by name on a Character.
+// Makes "kick", "punch", "kick2" and the unarmed attack's "punchSound"
+// callable by name on a Character.
 void registerBallStrikes(eng::ComponentRegistry& registry);
 
 }  // namespace game

@@ -27,7 +27,7 @@ struct Field {
   game::Character* player = nullptr;
   std::vector<game::Character*> cast;  // roster numbers 10, 11, ...
 
-  explicit Field(int count) {
+  explicit Field(int count, float fps = 60) : run(1, fps) {
     for (int i = 0; i < count; ++i) cast.push_back(walkers::place(run, 10 + i, walkers::kField + kAway * (i + 1.0f)));
     player = walkers::place(run, 2, walkers::kField + kAway * -1.0f);
     m = run.main();
