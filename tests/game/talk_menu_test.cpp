@@ -131,9 +131,9 @@ TEST(TalkMenu, GiftsGoWhereTheyBelong) {
       {"cat ears", "Neko02", -1, 10, "", [](Field&, Character& p, eng::SceneObject&) { return p.nekoMimi == 2; }},
       {"a hat", "hats/CapHat", -1, 10, "",
        [](Field& f, Character& p, eng::SceneObject&) { return p.hatNo == f.m->hatNo("CapHat") && p.hatNo > 0; }},
-      {"a cat", "Cat", -1, 10, "",
+      {"a cat (stowed on the head)", "Cat", -1, 10, "",
        [](Field&, Character& p, eng::SceneObject& o) {
-         return p.playerTorso && o.transform().parent() == &p.playerTorso->transform();
+         return p.playerHead && o.transform().parent() == &p.playerHead->transform();
        }},
       {"a time bomb", "TimeBomb", -1, 10, "Thank you!",
        [](Field&, Character& p, eng::SceneObject& o) {
