@@ -272,6 +272,9 @@ class Character : public eng::Behaviour {
   eng::Routine EmotionMarkMoving(std::string name, int no2);
   // One shot at the sound-effect volume, only nearer than 20 m to the camera.
   void playSound(const std::string& clip);
+  // The clip looped on the character's own source at the sound-effect volume
+  // (an engine's hum, the stove); stopSound ends it.
+  void playSoundLoop(const std::string& clip);
   void stopSound();
   // The first direct child of `parent` named `name` shown or hidden; silent when none.
   static void SetActive(const eng::ObjectRef& parent, const std::string& name, bool b);
@@ -591,6 +594,10 @@ class Character : public eng::Behaviour {
   void sitOnSwing(eng::SceneObject* swingSeat, bool second);
   // The player's resumable actions and the neighbours they call.
   eng::Routine Jump(int no2);
+  // Mounts vehicle kind no2 (0-7) of `mobiles`.
+  void mobileRide(int no2);
+  // One shovel stroke at the gravel of `sunaObj`: dig while no hole is open, fill once one is.
+  eng::Routine DigFill();
   eng::Routine statePee();
   eng::Routine ZombieAttack(int no2);
   void updateKasa();

@@ -93,6 +93,15 @@ RowOutcome flyOrJumpRow(ActionFrame& f) {
   return RowOutcome::goOn;
 }
 
+// Row 34: the cart comes before the café's ingredients; the café half runs
+// unless the cart took the frame.
+RowOutcome cartAndCafeRow(ActionFrame& f) {
+  const RowOutcome cart = cartRow(f);
+  if (cart == RowOutcome::endFrame) return cart;
+  const RowOutcome cafe = cafeIngredientsRow(f);
+  return cafe == RowOutcome::notApplicable ? cart : cafe;
+}
+
 }  // namespace
 
 // The situations in priority order (the numbers are the rows' places).
@@ -130,7 +139,7 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  // 31 swings
     notWrittenYet,  // 32 money
     notWrittenYet,  // 33 house and school fixtures
-    notWrittenYet,  // 34 cart and café ingredients
+    cartAndCafeRow,  // 34 cart and café ingredients
     notWrittenYet,  // 35 shop goods
     notWrittenYet,  // 36 chairs, ski board, barber chair
     notWrittenYet,  // 37 clothes store, tail, special pick-ups
@@ -143,7 +152,7 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  // 44 sleeping character
     notWrittenYet,  // 45 straddling
     notWrittenYet,  // 46 near a human
-    notWrittenYet,  // 47 dragging or carrying
+    draggingOrCarryingRow,  // 47 dragging or carrying
     notWrittenYet,  // 48 vending machines and food counters
     notWrittenYet,  // 49 riding a bus or tram
     notWrittenYet,  // 50 info key

@@ -220,6 +220,15 @@ void Character::playSound(const std::string& clip) {
   if (distCamera < kSoundMaxDistance) source->playOneShot(clip);
 }
 
+void Character::playSoundLoop(const std::string& clip) {
+  auto* source = componentAt<eng::AudioSource>(audioSource);
+  if (!source) return;
+  if (main) source->volume = main->env1.vol2;
+  source->loop = true;
+  source->setClip(clip);
+  source->play();
+}
+
 void Character::stopSound() {
   if (auto* source = componentAt<eng::AudioSource>(audioSource)) source->stop();
 }
