@@ -23,7 +23,8 @@
 // pushing itself out of anything it overlaps. Motions shorter than
 // minMoveDistance are ignored (the flags of the last move stay). Solid
 // colliders whose layer meets the controller's layer block it (triggers never
-// do, nor its own object's colliders). Every collider touched during a move is
+// do, nor the colliders of its own object and of the objects below it: what
+// it carries, such as a held tray, never pushes or stops it). Every collider touched during a move is
 // reported through onControllerHit to the behaviours of the controller's own
 // object, after the move, in the order touched.
 //

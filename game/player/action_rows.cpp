@@ -141,14 +141,14 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  // 33 house and school fixtures
     cartAndCafeRow,  // 34 cart and café ingredients
     notWrittenYet,  // 35 shop goods
-    notWrittenYet,  // 36 chairs, ski board, barber chair
+    chairsBoardBarberRow,  // 36 chairs, ski board, barber chair
     notWrittenYet,  // 37 clothes store, tail, special pick-ups
     notWrittenYet,  // 38 generic pick-up, stealing, syringe filling, stowing
     clawCraneRow,   // 39 toy crane
     notWrittenYet,  // 40 pumpkin
     notWrittenYet,  // 41 body, trash, basement, gravel
     notWrittenYet,  // 42 armed human in zombie mode
-    notWrittenYet,  // 43 café customer
+    cafeCustomerRow,  // 43 café customer
     notWrittenYet,  // 44 sleeping character
     notWrittenYet,  // 45 straddling
     notWrittenYet,  // 46 near a human

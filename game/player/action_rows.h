@@ -40,6 +40,9 @@ RowOutcome swingRow(ActionFrame& f);         // 17
 RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
+// The cafés, the chairs, the ski board and the barber chair.
+RowOutcome chairsBoardBarberRow(ActionFrame& f);  // 36
+RowOutcome cafeCustomerRow(ActionFrame& f);       // 43
 
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart

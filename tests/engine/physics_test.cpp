@@ -930,6 +930,28 @@ TEST_F(ControllerTest, RidesAMovingPlatformItIsParentedTo) {
   EXPECT_NEAR(player->transform().position().y, platform->transform().position().y + 0.1f + 1 + cc->skinWidth(), 0.03f);
 }
 
+TEST_F(ControllerTest, WhatItCarriesNeitherPushesNorBlocksIt) {
+  // A tray held before the chest, reaching into the capsule.
+  SceneObject* tray = object("Tray", {0, 0, 0}, player);
+  kinematic(tray);
+  tray->addComponent<BoxCollider>()->setSize({0.5f, 0.04f, 0.5f});
+  tray->transform().setLocalPosition({0, 0.3f, 0.4f});
+  settle();
+  const Vector3 start = player->transform().position();
+  walk(Vector3::zero(), 50);
+  EXPECT_LT((player->transform().position() - start).magnitude(), 0.01f) << "not pushed out of its own tray";
+  walk({0, 0, 2}, 50);
+  EXPECT_NEAR(player->transform().position().z, start.z + 2, 0.05f) << "not blocked by it either";
+  EXPECT_EQ(std::count(log->controllerHits.begin(), log->controllerHits.end(), "Tray"), 0);
+
+  // The same box left standing in the way blocks it.
+  tray->transform().setParent(nullptr);
+  player->transform().setPosition(start);
+  settle();
+  walk({0, 0, 2}, 50);
+  EXPECT_LT(player->transform().position().z, tray->transform().position().z - 0.25f);
+}
+
 TEST_F(ControllerTest, ADisabledControllerDoesNotMove) {
   cc->setEnabled(false);
   const Vector3 before = player->transform().position();
