@@ -40,6 +40,10 @@ RowOutcome swingRow(ActionFrame& f);         // 17
 RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
+// Shop goods and pick-ups.
+RowOutcome shopGoodsRow(ActionFrame& f);       // 35
+RowOutcome specialPickupsRow(ActionFrame& f);  // 37
+RowOutcome generalPickupRow(ActionFrame& f);   // 38
 
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
