@@ -1724,6 +1724,7 @@ DISHES = ["burger", "cheese_burger", "double_burger", "double_cheese_burger", "f
 FOODS2 = {"cake": "cake", "Hambuger": "Hambuger", "waffle": "waffle", "ham": "ham", "apple": "apple",
           "banana": "banana", "icecream": "icecream", "grape": "grape", "mushroom": "mushroom", "yogurt": "yogult"}
 SEA_ANIMALS = ("Tuna", "Shark", "Orca", "Dolphin", "Turtle")
+SHOP_FOODS = ("Cola", "water_bottle", "Milk", "Donuts", "Waffle")
 
 
 def food_template(path, look):
@@ -1777,6 +1778,9 @@ def build_foods():
     for name, look in FOODS2.items():
         food_template("foods2/" + name, look)
     food_template("medicine", "medicine")
+    # The school shop sells these by their bare names.
+    for name in SHOP_FOODS:
+        food_template(name, name)
     for name, shapes in FAST_FOOD.items():
         item = Item("fastFood/" + name, name).add(*shapes())
         template("fastFood/" + name, item.build([comp("fastFood"), rigidbody(0.1), item.auto_box()]))

@@ -582,6 +582,12 @@ class Character : public eng::Behaviour {
   bool isAimWeapon() const;
   // Whether the hand holds a weapon that is swung.
   bool isSwingWeapon() const;
+  // The pick-ups (game/player/general_pickup.cpp): whether the reported
+  // object may be picked up (there is none, or it is neither a fixture nor
+  // café food), and whether it is one of the fruits, snacks and drinks
+  // lying loose in the world.
+  bool noPickup() const;
+  bool noPickupItem() const;
   // The aiming line from pos1 to pos2; the origin twice collapses it.
   void gunLine(eng::Vector3 pos1, eng::Vector3 pos2);
   // Shared endings of the situations: a money pick-up of `baseCents` plus

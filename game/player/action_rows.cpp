@@ -140,10 +140,10 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  // 32 money
     notWrittenYet,  // 33 house and school fixtures
     cartAndCafeRow,  // 34 cart and café ingredients
-    notWrittenYet,  // 35 shop goods
+    shopGoodsRow,   // 35 shop goods
     chairsBoardBarberRow,  // 36 chairs, ski board, barber chair
-    notWrittenYet,  // 37 clothes store, tail, special pick-ups
-    notWrittenYet,  // 38 generic pick-up, stealing, syringe filling, stowing
+    specialPickupsRow,  // 37 clothes store, tail, special pick-ups
+    generalPickupRow,  // 38 generic pick-up, stealing, syringe filling, stowing
     clawCraneRow,   // 39 toy crane
     notWrittenYet,  // 40 pumpkin
     notWrittenYet,  // 41 body, trash, basement, gravel

@@ -43,6 +43,10 @@ RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
 // The cafés, the chairs, the ski board and the barber chair.
 RowOutcome chairsBoardBarberRow(ActionFrame& f);  // 36
 RowOutcome cafeCustomerRow(ActionFrame& f);       // 43
+// Shop goods and pick-ups.
+RowOutcome shopGoodsRow(ActionFrame& f);       // 35
+RowOutcome specialPickupsRow(ActionFrame& f);  // 37
+RowOutcome generalPickupRow(ActionFrame& f);   // 38
 
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart

@@ -12,6 +12,7 @@
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/player/action_rows.h"
+#include "game/social/money_text.h"
 #include "game/world/tray.h"
 
 namespace game {
@@ -67,15 +68,7 @@ void callCounterMaid(Character& p, const tray& t) {
 
 void payForDelivery(Character& p, int cents) {
   p.money += cents;
-  std::string text = "+";
-  if (Main::English) {
-    text += '$';
-    text += std::to_string(cents / 100);
-  } else {
-    text += std::to_string(cents);
-    text += "日元";
-  }
-  p.pointText(text, eng::Color::yellow());
+  p.pointText(signedMoneyText("+", cents), eng::Color::yellow());
 }
 
 // What the player holds goes to the customer, named as a burger when it is

@@ -14,6 +14,7 @@
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
+#include "game/player/syringe_look.h"
 #include "game/world/syringe.h"
 
 namespace game {
@@ -27,20 +28,6 @@ constexpr float kTakesEffect = 5;
 constexpr float kPoisonDamage = 200;
 constexpr float kSleepSeconds = 300;
 constexpr int kHumanKindsEnd = 49;
-
-// The empty syringe's look goes on its barrel (the template's root draws nothing).
-void showEmpty(const Main& m, eng::SceneObject& syringe) {
-  if (m.syringeMat.empty() || m.syringeMat[0].empty()) {
-    static bool reported = false;
-    if (!reported) eng::logWarning("syringe: Main.syringeMat has no empty look; the syringe keeps its look");
-    reported = true;
-    return;
-  }
-  eng::Transform* barrel = syringe.transform().find("barrel");
-  eng::SceneObject* drawn = barrel ? &barrel->gameObject() : &syringe;
-  if (auto* renderer = drawn->getComponent<eng::Renderer>())
-    renderer->materials.assign(1, eng::findMaterial(m.syringeMat[0]));
-}
 
 void hold(Character& target, bool on) {
   target.wait = on;
@@ -74,6 +61,23 @@ void cover(Main& m, Character& target, bool ice) {
 
 }  // namespace
 
+// The look goes on the barrel (the template's root draws nothing).
+void showSyringeLook(const Main& m, eng::SceneObject& syringe, bool filled) {
+  const std::size_t look = filled ? 1 : 0;
+  if (m.syringeMat.size() <= look || m.syringeMat[look].empty()) {
+    static bool reported[2] = {};
+    if (!reported[look])
+      eng::logWarning(filled ? "syringe: Main.syringeMat has no filled look; the syringe keeps its look"
+                             : "syringe: Main.syringeMat has no empty look; the syringe keeps its look");
+    reported[look] = true;
+    return;
+  }
+  eng::Transform* barrel = syringe.transform().find("barrel");
+  eng::SceneObject* drawn = barrel ? &barrel->gameObject() : &syringe;
+  if (auto* renderer = drawn->getComponent<eng::Renderer>())
+    renderer->materials.assign(1, eng::findMaterial(m.syringeMat[look]));
+}
+
 eng::Routine Character::SyringeAttack(int no2) {
   eng::SceneObject* held = holdItem.get();
   Syringe* syringe = held ? held->getComponent<Syringe>() : nullptr;
@@ -86,7 +90,7 @@ eng::Routine Character::SyringeAttack(int no2) {
   Main& m = *main;
   held = holdItem.get();
   if (!held) co_return;
-  showEmpty(m, *held);
+  showSyringeLook(m, *held, false);
   Character* target = Main::rosterCharacter(no2);
   if (target) target->freeze = false;
   freeze = false;

@@ -18,6 +18,7 @@
 #include "game/combat/weapon.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
+#include "game/social/money_text.h"
 #include "game/social/talk_lines.h"
 
 namespace game {
@@ -50,32 +51,12 @@ void emptyHands(Character& player) {
 
 int priceAtTheShop(const std::string& name) { return name == "Tuna" || name == "Cauldron" ? 100 : 50; }
 
-// "+$0.5", "+$1" in English; "+50日元" in Chinese.
-std::string earnedText(int cents) {
-  std::string text = "+";
-  if (!Main::English) {
-    text += std::to_string(cents);
-    text += "日元";
-    return text;
-  }
-  text += "$";
-  text += std::to_string(cents / 100);
-  int rest = cents % 100;
-  if (rest != 0) {
-    text += ".";
-    if (rest % 10 == 0) rest /= 10;
-    else if (rest < 10) text += "0";
-    text += std::to_string(rest);
-  }
-  return text;
-}
-
 void sellToClerk(Main& m, Character& player, Character& clerk, eng::SceneObject& item) {
   const int price = priceAtTheShop(item.name());
   if (clerk.money < price) return;
   player.playSound(m.se11);
   player.money += price;
-  player.pointText(earnedText(price), kYellow);
+  player.pointText(signedMoneyText("+", price), kYellow);
   player.itemDelete();
   trigger(clerk, "Greet");
   clerk.money -= price;

@@ -102,7 +102,9 @@ void itemGetter::onTriggerStay(eng::Collider& other) {
   timer = kTick;
   if (player->pickupItem != -1) return;
   eng::SceneObject& o = other.gameObject();
-  if (player->holdItem.get() == &o || player->holdItem2.get() == &o) return;
+  // What the player holds is never offered, nor anything on it (the layers on a held tray).
+  for (const eng::SceneObject* held : {player->holdItem.get(), player->holdItem2.get()})
+    if (held && o.transform().isChildOf(held->transform())) return;
   offer(*player, o);
 }
 

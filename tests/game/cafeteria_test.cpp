@@ -230,11 +230,12 @@ TEST(Cafeteria, AMissingIngredientAddsNothingAndIsReportedOnce) {
   EXPECT_EQ(t->steak, 0);
   EXPECT_FALSE(t->preFood);
   EXPECT_EQ(c.run.log.count("cafeteria: no template fastFood/chopped_steak2"), 1);
-  // A hand that holds anything but a tray is offered no ingredient.
+  // A hand that holds anything but a tray is offered no ingredient: the
+  // walk goes on to the general pick-up, which takes it as a second thing.
   c.dropTray();
   c.player->holdItem = c.make("Knife");
   c.touch(c.ingredient("cheese"), itemNoOf(*c.player, "cheese"));
-  EXPECT_EQ(c.prompt(), "");
+  EXPECT_EQ(c.prompt(), "(A)Pick up cheese");
 }
 
 TEST(Cafeteria, TheSensorOffersTheCountersIngredients) {

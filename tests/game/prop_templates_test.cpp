@@ -65,6 +65,8 @@ std::vector<std::string> requiredPaths() {
                  "Pistol2", "TimeBomb", "BigTimeBomb", "Mine", "BigMine", "FireWorks", "trashbox", "vball", "sball",
                  "bball", "ThrowingKnife", "Pumpkin", "Spraycan", "lowball", "medicine", "Umbrella", "Umbrella2",
                  "ClothTicket", "ClothUndoTicket", "HairTicket", "HairUndoTicket", "desk01", "desk02", "tail"});
+  // The school shop's goods, sold by their bare names.
+  append(p, "", {"Cola", "water_bottle", "Milk", "Donuts", "Waffle"});
   append(p, "foods/", {"Cola", "water_bottle", "Cake", "Donuts", "Hambuger", "HamEgg", "IceCream", "Milk", "Waffle",
                        "conserv", "fish", "Cauldron", "Pumpkin", "medicine", "Tuna", "Shark", "Onigiri", "Cheese",
                        "Fries", "Tempura", "Watermelon", "swimRing1", "swimRing2", "beachBall", "Orca", "Dolphin",

@@ -14,7 +14,10 @@
 
 #include "engine/core/files.h"
 #include "engine/scene/layers.h"
+#include "game/manager/main.h"
+#include "game/player/shop_goods.h"
 #include "game/school_scene_fixture.h"
+#include "game/world/buy.h"
 
 namespace {
 
@@ -520,6 +523,26 @@ TEST_F(SchoolContractTest, CanvasPanelsAndLockIcons) {
     if (resolved < rules.lockItems)
       report.add("Main.LockItems: " + std::to_string(resolved) + " icons, want " + std::to_string(rules.lockItems));
   }
+  EXPECT_TRUE(report.empty()) << report.text();
+}
+
+TEST_F(SchoolContractTest, EveryShopMarkersGoodsLoadATemplate) {
+  auto* main = find("/Main") ? find("/Main")->getComponent<game::Main>() : nullptr;
+  ASSERT_NE(main, nullptr);
+  Report report;
+  int markers = 0;
+  for (SceneObject* marker : named("item", true)) {
+    const auto* goods = marker->getComponent<game::buy>();
+    if (!goods) {
+      report.add(pathOf(*marker) + ": no buy component");
+      continue;
+    }
+    ++markers;
+    if (goods->itemName == "bullets") continue;  // bullets refill the held gun and load nothing
+    const std::string path = game::goodsTemplatePath(*main, goods->itemName);
+    if (!scene().templateExists(path)) report.add(pathOf(*marker) + " sells " + goods->itemName + ": no template " + path);
+  }
+  EXPECT_EQ(markers, 34);
   EXPECT_TRUE(report.empty()) << report.text();
 }
 
