@@ -41,6 +41,10 @@ RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
 
+// Rows of the drink machines, the food counters and getting off (game/player/vending_counters.cpp).
+RowOutcome vendingAndCountersRow(ActionFrame& f);  // 48
+RowOutcome getOffRow(ActionFrame& f);              // 49
+
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
 RowOutcome cafeIngredientsRow(ActionFrame& f);  // 34, then: the café tray and counter
