@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -31,16 +30,6 @@ const char* clubName(int clubNo) {
   return clubNo >= 0 && clubNo < static_cast<int>(std::size(kClubs)) ? kClubs[clubNo] : "";
 }
 
-// The row's call and delete buttons: the first two buttons among its children.
-void bindContactRow(eng::SceneObject& row, Main& main, int no) {
-  const int groups[] = {kCallGroup, kDeleteGroup};
-  std::size_t bound = 0;
-  for (eng::Transform* child : row.transform().children()) {
-    if (bound == std::size(groups)) break;
-    if (buttonClickBinding::bind(&child->gameObject(), main, groups[bound], no)) ++bound;
-  }
-}
-
 }  // namespace
 
 std::string Main::contactRowText(int no) const {
@@ -58,13 +47,9 @@ std::string Main::contactRowText(int no) const {
 }
 
 void Main::showContacts() {
-  eng::SceneObject* content = MobileView.get();
-  if (!content) {
-    eng::logWarning("phone: no contact list at /Canvas/SmartPhone/ScrollView/Content");
-    return;
-  }
+  eng::SceneObject* content = clearedPhoneList();
+  if (!content) return;
   eng::Scene& scene = gameObject().scene();
-  for (eng::Transform* child : content->transform().children()) scene.destroy(&child->gameObject());
   const int roster = std::min(static_cast<int>(chcc.size()), maxPlayer);
   int rows = 0;
   for (int n = 0; n < roster; ++n) {
@@ -73,7 +58,7 @@ void Main::showContacts() {
     eng::SceneObject* row = scene.instantiate("Node2", &content->transform());
     if (!row) return;  // the scene has logged the missing template
     ++rows;
-    bindContactRow(*row, *this, n);
+    buttonClickBinding::bindRow(*row, *this, {kCallGroup, kDeleteGroup}, n);
     if (auto* label = row->getComponentInChildren<eng::Text>(true)) label->text = contactRowText(n);
   }
 }

@@ -8,36 +8,26 @@
 
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
+#include "game/phone_list.h"
 #include "game/reaction_scene.h"
 #include "game/services/save_data.h"
-#include "game/ui/button_click_binding.h"
 #include "game/walkers.h"
 
 namespace {
 
 using game::Character;
 using game::Main;
+using phone_list::rowText;
 using reaction_scene::Field;
 
 constexpr int kPhone = 5;
 constexpr int kCall = 6;
 constexpr int kDelete = 9;
 
-std::vector<eng::SceneObject*> rows(Field& f) {
-  std::vector<eng::SceneObject*> out;
-  for (eng::Transform* t : f.m->MobileView->transform().children())
-    if (!t->gameObject().destroyPending()) out.push_back(&t->gameObject());
-  return out;
-}
-
-std::string rowText(const eng::SceneObject& row) {
-  const auto* label = row.getComponentInChildren<eng::Text>(true);
-  return label ? label->text : "<no text>";
-}
+std::vector<eng::SceneObject*> rows(Field& f) { return phone_list::rows(*f.m); }
 
 bool phoneOpen(Field& f) {
   const eng::SceneObject* panel = f.run.scene().findAnyPath("/Canvas/SmartPhone");
@@ -84,10 +74,7 @@ TEST(Phone, TheListStopsAtElevenRowsInRosterOrder) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const int no = eligible[i];
     EXPECT_EQ(rowText(*list[i]).rfind(m.getName(no), 0), 0u) << rowText(*list[i]);
-    std::vector<std::pair<int, int>> bound;
-    for (eng::Transform* t : list[i]->transform().children())
-      if (const auto* b = t->gameObject().getComponent<game::buttonClickBinding>()) bound.emplace_back(b->group, b->number);
-    EXPECT_EQ(bound, (std::vector<std::pair<int, int>>{{kCall, no}, {kDelete, no}})) << no;
+    EXPECT_EQ(phone_list::bindings(*list[i]), (std::vector<std::pair<int, int>>{{kCall, no}, {kDelete, no}})) << no;
   }
   // Deleting a listed one lets the twelfth in, and the phone stays open.
   openPhone(f);

@@ -178,47 +178,42 @@ bool playing(const eng::ObjectRef& o) {
   return particles && particles->isPlaying();
 }
 
-TEST(WarpMenu, TheSunShowerRainsInDryWeather) {
+TEST(WarpMenu, TheSunShowerAndTheBlizzard) {
   Field f(0);
   ASSERT_TRUE(f.ready());
   Main& m = *f.m;
-  m.whether = 1;
-  m.setSnow(0.3f);
-  openMenu(f);
-  m.onButtonClick(kWarp, 55);
-  EXPECT_EQ(m.whether, 0);
-  EXPECT_FLOAT_EQ(m.snowAmount, 0);
-  ASSERT_TRUE(m.whether1);
-  EXPECT_EQ(m.whether1->name(), "Rain Storm Parent Mobile");
-  ASSERT_NE(m.whether1->transform().parent(), nullptr);
-  EXPECT_EQ(m.whether1->transform().parent(), &f.player->transform());
-  EXPECT_EQ(Main::RainInner->name(), "RainInner");
-  EXPECT_EQ(Main::RainOuter->name(), "RainOuter");
-  EXPECT_TRUE(playing(Main::RainInner));
-  EXPECT_TRUE(playing(Main::RainOuter));
-  EXPECT_FALSE(menuOpen(f));
-  EXPECT_FALSE(Main::pause);
-}
-
-TEST(WarpMenu, TheBlizzardSnowsAndTheCoverRises) {
-  Field f(0);
-  ASSERT_TRUE(f.ready());
-  Main& m = *f.m;
-  m.whether = 0;
+  const struct {
+    int button;
+    int whetherBefore, whether;
+    float snowAfter;
+    const char *effect, *inner, *outer;
+  } rows[] = {
+      {55, 1, 0, 0, "Rain Storm Parent Mobile", "RainInner", "RainOuter"},  // rain in dry weather
+      {57, 0, 1, 0.3f, "Snow Blizzard Parent Mobile", "SnowInner", "SnowOuter"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.effect);
+    m.whether = r.whetherBefore;
+    m.setSnow(0.3f);
+    openMenu(f);
+    m.onButtonClick(kWarp, r.button);
+    EXPECT_EQ(m.whether, r.whether);
+    EXPECT_FLOAT_EQ(m.snowAmount, r.snowAfter);
+    ASSERT_TRUE(m.whether1);
+    EXPECT_EQ(m.whether1->name(), r.effect);
+    EXPECT_EQ(m.whether1->transform().parent(), &f.player->transform());
+    ASSERT_TRUE(Main::RainInner && Main::RainOuter);
+    EXPECT_EQ(Main::RainInner->name(), r.inner);
+    EXPECT_EQ(Main::RainOuter->name(), r.outer);
+    EXPECT_TRUE(playing(Main::RainInner));
+    EXPECT_TRUE(playing(Main::RainOuter));
+    EXPECT_FALSE(menuOpen(f));
+    EXPECT_FALSE(Main::pause);
+  }
+  // The sun shower took the snow away; the blizzard's snow settles again.
   m.setSnow(0);
-  openMenu(f);
-  m.onButtonClick(kWarp, 57);
-  EXPECT_EQ(m.whether, 1);
-  ASSERT_TRUE(m.whether1);
-  EXPECT_EQ(m.whether1->name(), "Snow Blizzard Parent Mobile");
-  EXPECT_EQ(m.whether1->transform().parent(), &f.player->transform());
-  EXPECT_EQ(Main::RainInner->name(), "SnowInner");
-  EXPECT_EQ(Main::RainOuter->name(), "SnowOuter");
-  EXPECT_TRUE(playing(Main::RainInner));
-  EXPECT_TRUE(playing(Main::RainOuter));
   f.run.runSeconds(4.5);
   EXPECT_GT(m.snowAmount, 0.02f);
-  EXPECT_FALSE(menuOpen(f));
 }
 
 TEST(WarpMenu, AWarpDuringTheCardGameEndsIt) {
