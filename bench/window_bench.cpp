@@ -3,8 +3,9 @@
 // school's title view, empty and with 90 bodies standing in the yard in front
 // of its camera, that view with 90 bodies at low and high quality, with and
 // without the sun's shadows and the outlines, a new game at bus stop 1 with
-// the bus halted there, the assembly in the gym, and play itself (BM_WindowInPlay: a new game without
-// zombies with the whole cast at lunch, the camera over the most of them).
+// the bus halted there, the assembly in the gym, the card game at the gate,
+// and play itself (BM_WindowInPlay: a new game without zombies with the whole
+// cast at lunch, the camera over the most of them).
 // Runs on SDL's offscreen driver (software GL) unless SDL_VIDEODRIVER says
 // otherwise. Every frame is drawn before the next starts (the window lets no
 // more than one wait), so the rate is the picture's.
@@ -40,6 +41,7 @@
 #include "game/player/tps_camera.h"
 #include "game/services/save_data.h"
 #include "game/world/bus.h"
+#include "game/world/trump.h"
 
 namespace {
 
@@ -340,6 +342,51 @@ void SchoolAssemblyView(benchmark::State& state) {
   countFrames(state, engine);
 }
 BENCHMARK(SchoolAssemblyView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+
+// A new game's card game at the gate: the player and three students within
+// reach of it, the cards dealt, seen from above the player's shoulder: the hand
+// and the three opponents kneeling round the deck. The frames are counted
+// on that picture. CAMPUS_BENCH_SCREENSHOT=<prefix> writes <prefix>_card_game.png.
+void SchoolCardGameView(benchmark::State& state) {
+  constexpr float kStep = 1.0f / 60;
+  SchoolView view;
+  view.data = std::filesystem::temp_directory_path() / "campus_card_game_bench";
+  if (!openSchoolView(state, 0, view)) return;
+  Engine& engine = *view.engine;
+  game::Main* manager = startNewGame(view);
+  game::Character* player = manager ? game::Main::rosterCharacter(manager->playerNo) : nullptr;
+  auto* table = manager ? manager->gameObject().getComponent<game::trump>() : nullptr;
+  if (!player || !table) {
+    state.SkipWithError("the new game did not come up with its card table");
+    return;
+  }
+  // The day's clock held, so that nothing sends the students elsewhere.
+  manager->setEnabled(false);
+  const Transform& me = player->transform();
+  for (int i = 0; i < 3; ++i) {
+    game::Character* c = game::Main::rosterCharacter(10 + i);
+    if (!c) continue;
+    c->stopAllRoutines();
+    c->transform().setPosition(me.position() + me.forward() * 1.5f + me.right() * (1.0f * static_cast<float>(i - 1)));
+    c->isGoal = true;
+    c->speed = 0;
+  }
+  const Vector3 seat = me.position();
+  const Vector3 ahead = me.forward();
+  table->initGame();
+  for (int frame = 0; table->state < 2 && frame < 60 * 60; ++frame) engine.frame(kStep);
+  if (table->state < 2) {
+    state.SkipWithError("the cards were not dealt");
+    return;
+  }
+  // Over the player's shoulder, looking down at the hand and the table.
+  holdCamera(engine, seat - ahead * 1.3f + me.right() * 1.1f + Vector3{0, 2.7f, 0},
+             seat + ahead * 0.8f + Vector3{0, 0.3f, 0});
+  for (int frame = 0; frame < 30; ++frame) engine.frame(kStep);
+  capturePicture(view, "card_game");
+  countFrames(state, engine);
+}
+BENCHMARK(SchoolCardGameView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 // The main camera taken from the player (its follow behaviour switched off)
 // and put 18 m up and 18 m back from where the most of the school's people

@@ -791,6 +791,10 @@ class Character : public eng::Behaviour {
   void itemDelete();
   // The foods the shops sell (game/activities/school_shop.cpp): numbers 2-10 and 16-20.
   static bool isBuyFood(int num);
+  // The player at a drink machine `ob` selling the template "foods/" + name:
+  // true (the machine takes the frame) within 1 m of it; the price asked, and
+  // on A the drink paid and set down on the machine (game/player/vending_counters.cpp).
+  bool autoBender(eng::SceneObject* ob, const std::string& name);
   // Ball strikes (game/player/ball_strikes.cpp), called by name a moment after
   // the kick or punch animation: the strike sound, then "/ball" (kick),
   // "/ball2" (punch, flat and harder) or "/ball3" (kick2) pushed once along

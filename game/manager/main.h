@@ -150,7 +150,15 @@ class Main : public eng::Behaviour {
   void phoneButtonClick(int b);
   void callContact(int no);
   void deleteContact(int no);
+  // The phone's contact list rebuilt (at most 11 rows) and one row's text.
+  void showContacts();
+  // The phone's list (MobileView) emptied for a new view; nullptr (logged) without one.
+  eng::SceneObject* clearedPhoneList();
+  std::string contactRowText(int no) const;
   void warpButtonClick(int b);
+  // Where warp-menu button b sends the player; none for a button that is no
+  // place or a place the scene lacks (said once).
+  std::optional<eng::Vector3> warpDestination(int button);
   void chatButtonClick(int b);
   void ghostButtonClick(int b);
   void kujiButtonClick(int b);

@@ -153,8 +153,8 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  // 45 straddling
     notWrittenYet,  // 46 near a human
     draggingOrCarryingRow,  // 47 dragging or carrying
-    notWrittenYet,  // 48 vending machines and food counters
-    notWrittenYet,  // 49 riding a bus or tram
+    vendingAndCountersRow,  // 48 vending machines and food counters
+    getOffRow,  // 49 riding a bus or tram
     notWrittenYet,  // 50 info key
     notWrittenYet,  // 51 home and spawn point
     notWrittenYet,  // 52 zombie spawn spot

@@ -48,6 +48,10 @@ RowOutcome shopGoodsRow(ActionFrame& f);       // 35
 RowOutcome specialPickupsRow(ActionFrame& f);  // 37
 RowOutcome generalPickupRow(ActionFrame& f);   // 38
 
+// Rows of the drink machines, the food counters and getting off (game/player/vending_counters.cpp).
+RowOutcome vendingAndCountersRow(ActionFrame& f);  // 48
+RowOutcome getOffRow(ActionFrame& f);              // 49
+
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
 RowOutcome cafeIngredientsRow(ActionFrame& f);  // 34, then: the café tray and counter

@@ -63,15 +63,21 @@ void Main::addTimeline(int no2, int no3, const std::string& text) {
   row[kKeptLines - 1] = std::move(line);
 }
 
-void Main::showTimeline(int b) {
-  if (b < 0 || b >= maxPlayer) return;
+eng::SceneObject* Main::clearedPhoneList() {
   eng::SceneObject* content = MobileView.get();
   if (!content) {
-    eng::logWarning("showTimeline: no phone list at /Canvas/SmartPhone/ScrollView/Content");
-    return;
+    eng::logWarning("phone: no list at /Canvas/SmartPhone/ScrollView/Content");
+    return nullptr;
   }
+  for (eng::Transform* child : content->transform().children()) content->scene().destroy(&child->gameObject());
+  return content;
+}
+
+void Main::showTimeline(int b) {
+  if (b < 0 || b >= maxPlayer) return;
+  eng::SceneObject* content = clearedPhoneList();
+  if (!content) return;
   eng::Scene& scene = gameObject().scene();
-  for (eng::Transform* child : content->transform().children()) scene.destroy(&child->gameObject());
 
   const bool own = b == playerNo;
   eng::SceneObject* header = scene.instantiate(own ? "Node" : "Node2", &content->transform());
@@ -79,14 +85,7 @@ void Main::showTimeline(int b) {
   std::string title = getName(b);
   title += " timeline";
   setRowLine(*header, title);
-  if (!own) {
-    const int groups[] = {kCallGroup, kTimelineGroup, kDeleteGroup};
-    std::size_t bound = 0;
-    for (eng::Transform* child : header->transform().children()) {
-      if (bound == 3) break;
-      if (buttonClickBinding::bind(&child->gameObject(), *this, groups[bound], b)) ++bound;
-    }
-  }
+  if (!own) buttonClickBinding::bindRow(*header, *this, {kCallGroup, kTimelineGroup, kDeleteGroup}, b);
   const auto& row = timeLine[static_cast<std::size_t>(b)];
   for (int i = timeLineIndex[static_cast<std::size_t>(b)] - 1; i >= 0; --i) {
     const std::string& line = row[static_cast<std::size_t>(i)];

@@ -30,4 +30,14 @@ buttonClickBinding* buttonClickBinding::bind(eng::SceneObject* buttonObject, Mai
   return binding;
 }
 
+std::size_t buttonClickBinding::bindRow(eng::SceneObject& row, Main& main, std::initializer_list<int> groups,
+                                        int number) {
+  const int* next = groups.begin();
+  for (eng::Transform* child : row.transform().children()) {
+    if (next == groups.end()) break;
+    if (bind(&child->gameObject(), main, *next, number)) ++next;
+  }
+  return static_cast<std::size_t>(next - groups.begin());
+}
+
 }  // namespace game

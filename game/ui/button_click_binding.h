@@ -6,6 +6,9 @@
 //
 // It sits on the button's object, so the pair can be read back from there.
 // One binding per button: binding a button again adds a second listener.
+#include <cstddef>
+#include <initializer_list>
+
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -29,6 +32,10 @@ class buttonClickBinding : public eng::Component {
   // Binds the Button on `buttonObject`; nullptr (nothing bound) when the
   // object is missing or carries no Button.
   static buttonClickBinding* bind(eng::SceneObject* buttonObject, Main& main, int group, int number);
+  // The buttons among the row's children, in child order, bound one each to
+  // the groups given, all with `number` (the phone rows); returns how many
+  // were bound (fewer when the row has fewer buttons).
+  static std::size_t bindRow(eng::SceneObject& row, Main& main, std::initializer_list<int> groups, int number);
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/character/character.h"
 #include "game/manager/main.h"
+#include "game/phone_list.h"
 #include "game/talk_scene.h"
 #include "game/ui/button_click_binding.h"
 #include "game/walkers.h"
@@ -20,6 +21,8 @@ using game::Character;
 using game::Main;
 using reaction_scene::Field;
 using namespace talk_scene;
+using phone_list::bindings;
+using phone_list::rowText;
 
 // The player and character 0 talking 0.6 m apart with the given opinions.
 Character& partnerFor(Field& f, int type, float playerOpinion, float partnerOpinion) {
@@ -91,17 +94,7 @@ TEST(AccountExchange, AKnownContactIsNotAskedTwice) {
   EXPECT_EQ(f.m->env1.email[static_cast<std::size_t>(partner.no)], 1);
 }
 
-std::vector<eng::SceneObject*> rows(Field& f) {
-  std::vector<eng::SceneObject*> out;
-  for (eng::Transform* t : f.m->MobileView->transform().children())
-    if (!t->gameObject().destroyPending()) out.push_back(&t->gameObject());
-  return out;
-}
-
-std::string rowText(const eng::SceneObject& row) {
-  const auto* label = row.getComponentInChildren<eng::Text>(true);
-  return label ? label->text : "<no text>";
-}
+std::vector<eng::SceneObject*> rows(Field& f) { return phone_list::rows(*f.m); }
 
 TEST(PhoneTimeline, KeepsTheNewestNineteenLinesStampedByTheClock) {
   Field f(1);
@@ -147,10 +140,7 @@ TEST(PhoneTimeline, AContactsHeaderCallsShowsAndDeletes) {
   m.showTimeline(contact);
   const std::vector<eng::SceneObject*> list = rows(f);
   ASSERT_EQ(list.size(), 2u);
-  std::vector<std::pair<int, int>> bound;
-  for (eng::Transform* t : list[0]->transform().children())
-    if (const auto* b = t->gameObject().getComponent<game::buttonClickBinding>()) bound.emplace_back(b->group, b->number);
-  EXPECT_EQ(bound, (std::vector<std::pair<int, int>>{{6, contact}, {7, contact}, {9, contact}}));
+  EXPECT_EQ(bindings(*list[0]), (std::vector<std::pair<int, int>>{{6, contact}, {7, contact}, {9, contact}}));
   EXPECT_EQ(rowText(*list[1]), m.timeLine[static_cast<std::size_t>(contact)][0]);
   m.showTimeline(70);  // outside the roster: the list stays
   EXPECT_EQ(rows(f).size(), 2u);
