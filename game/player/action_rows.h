@@ -40,6 +40,12 @@ RowOutcome swingRow(ActionFrame& f);         // 17
 RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
+// The item window and the card game, the pumpkin, bodies and the sleeper.
+RowOutcome cardGameRow(ActionFrame& f);           //  3
+RowOutcome itemWindowRow(ActionFrame& f);         //  4
+RowOutcome pumpkinRow(ActionFrame& f);            // 40
+RowOutcome bodyTrashBasementRow(ActionFrame& f);  // 41
+RowOutcome sleeperRow(ActionFrame& f);            // 44
 
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
