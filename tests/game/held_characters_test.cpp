@@ -3,6 +3,7 @@
 // down on the ground, in the air or on the bus.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -167,6 +168,38 @@ TEST(HeldCharacters, ACarriedCharacterPutDownOnTheBusInTheAirOrOnTheGround) {
       EXPECT_FALSE(c.freeze);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road through the player's own handler: A on the pad takes the
+// dead body ahead (row 41), L on the pad throws it (row 47).
+TEST(HeldCharacters, ThroughThePlayersHandlerABodyIsTakenAndThrown) {
+  Yard y;
+  ASSERT_TRUE(y.ready());
+  y.resetPlayer();
+  Character& body = y.ahead(0, 1.2f);
+  body.kill({0, 0, 1}, 10, 0);
+  y.f.run.runFrames(3);
+  Character& p = y.player();
+  auto clickUntil = [&](const eng::ObjectRef& pad, const std::function<bool()>& done) {
+    return y.f.run.runUntil(
+        [&] {
+          if (done()) return true;
+          if (auto* joypad = game::componentAt<game::Joypad>(pad)) joypad->onClicked = true;
+          return false;
+        },
+        1);
+  };
+  ASSERT_TRUE(clickUntil(y.m()._joypadA, [&] { return p.isDrag == body.no; }));
+  y.f.run.runFrames(1);
+  EXPECT_EQ(p.preAction2, "deadbody (A)Drop (L)Throw");
+  game::componentAt<game::Joypad>(y.m()._joypadL)->onClicked = true;
+  y.f.run.runSeconds(0.3);
+  EXPECT_EQ(p.isDrag, body.no) << "still swinging";
+  EXPECT_TRUE(y.f.run.runUntil([&] { return p.isDrag == -1; }, 0.3));
 }
 
 }  // namespace
