@@ -74,7 +74,7 @@ bool gripIsDrawn(int kind) { return deadBodyGrip(kind, 0) != deadBodyGrip(kind, 
 RowOutcome dragBody(ActionFrame& f, Character& body) {
   Character& p = f.player;
   Main& m = f.main;
-  std::string prompt;
+  static std::string prompt;  // kept: the prompt is rebuilt every frame the body lies there
   if (isHumanKind(body.type) || body.isExit) {
     prompt = tr("(A)Drag ", "(A)拖 ");
     prompt += p.getName(body.no);

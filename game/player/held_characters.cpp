@@ -73,7 +73,8 @@ RowOutcome sleeperRow(ActionFrame& f) {
       !sleeper->sleep || (sleeper->state == kCafe && !sleeper->cafeOrder.empty()))
     return RowOutcome::notApplicable;
   const int n = sleeper->no;
-  std::string prompt = Main::Spanish ? "(R)Arrastrar (L)Info.\n#" : tr("(R)Drag (L)Info.\n#", "(R)拉拽(L)信息\n#");
+  static std::string prompt;  // kept: rebuilt every frame the sleeper lies there
+  prompt = Main::Spanish ? "(R)Arrastrar (L)Info.\n#" : tr("(R)Drag (L)Info.\n#", "(R)拉拽(L)信息\n#");
   prompt += std::to_string(n + 1);
   prompt += ' ';
   prompt += p.getName(n);
