@@ -158,8 +158,9 @@ RowOutcome stairs(ActionFrame& f) {
 RowOutcome gravel(ActionFrame& f) {
   Character& p = f.player;
   Main& m = f.main;
+  if (triggerName(p) != "gravel" || !holds(p, "Shovel")) return RowOutcome::notApplicable;
   const suna* pile = componentAt<suna>(p.sunaObj);
-  if (triggerName(p) != "gravel" || !pile || !holds(p, "Shovel")) return RowOutcome::notApplicable;
+  if (!pile) return RowOutcome::notApplicable;
   bool pressed = false;
   if (pile->flag) {
     p.showActionText1(tr("(B)Fill", "(B)埋入"));
