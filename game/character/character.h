@@ -810,6 +810,11 @@ class Character : public eng::Behaviour {
   eng::Routine bat0Swing();
   eng::Routine KnifeAttack(int no2);
   eng::Routine SyringeAttack(int no2);
+  // The overhand throw of the dragged body (isDrag) 0.4 s into "Swing3", and
+  // the roll of the held item along the ground 0.9 s into it; engine seconds,
+  // never the game speed (game/player/throw_and_roll.cpp). Unstarted.
+  eng::Routine BodyThrow();
+  eng::Routine ItemRolling();
   // Witnesses, the slow tick's errands and the umbrella (game/character/witness_reactions.cpp,
   // slow_tick.cpp, umbrella.cpp; game/social/conversation_opening.cpp)
   // A conversation begun with lookableNearestNo, when the social rules allow one.

@@ -108,8 +108,8 @@ RowOutcome cartAndCafeRow(ActionFrame& f) {
 const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  //  1 own vehicle pulled down
     notWrittenYet,  //  2 riding a vehicle
-    notWrittenYet,  //  3 card game
-    notWrittenYet,  //  4 item window
+    cardGameRow,    //  3 card game
+    itemWindowRow,  //  4 item window
     notWrittenYet,  //  5 locker window
     conversationRow,  //  6 conversation
     notWrittenYet,  //  7 window gates
@@ -145,11 +145,11 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     specialPickupsRow,  // 37 clothes store, tail, special pick-ups
     generalPickupRow,  // 38 generic pick-up, stealing, syringe filling, stowing
     clawCraneRow,   // 39 toy crane
-    notWrittenYet,  // 40 pumpkin
-    notWrittenYet,  // 41 body, trash, basement, gravel
+    pumpkinRow,     // 40 pumpkin
+    bodyTrashBasementRow,  // 41 body, trash, basement, gravel
     notWrittenYet,  // 42 armed human in zombie mode
     cafeCustomerRow,  // 43 café customer
-    notWrittenYet,  // 44 sleeping character
+    sleeperRow,     // 44 sleeping character
     notWrittenYet,  // 45 straddling
     notWrittenYet,  // 46 near a human
     draggingOrCarryingRow,  // 47 dragging or carrying

@@ -40,9 +40,11 @@ RowOutcome swingRow(ActionFrame& f);         // 17
 RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
+
 // The cafés, the chairs, the ski board and the barber chair.
 RowOutcome chairsBoardBarberRow(ActionFrame& f);  // 36
 RowOutcome cafeCustomerRow(ActionFrame& f);       // 43
+
 // Shop goods and pick-ups.
 RowOutcome shopGoodsRow(ActionFrame& f);       // 35
 RowOutcome specialPickupsRow(ActionFrame& f);  // 37
@@ -51,6 +53,13 @@ RowOutcome generalPickupRow(ActionFrame& f);   // 38
 // Rows of the drink machines, the food counters and getting off (game/player/vending_counters.cpp).
 RowOutcome vendingAndCountersRow(ActionFrame& f);  // 48
 RowOutcome getOffRow(ActionFrame& f);              // 49
+
+// The item window and the card game, the pumpkin, bodies and the sleeper.
+RowOutcome cardGameRow(ActionFrame& f);           //  3
+RowOutcome itemWindowRow(ActionFrame& f);         //  4
+RowOutcome pumpkinRow(ActionFrame& f);            // 40
+RowOutcome bodyTrashBasementRow(ActionFrame& f);  // 41
+RowOutcome sleeperRow(ActionFrame& f);            // 44
 
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
