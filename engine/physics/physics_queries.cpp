@@ -290,8 +290,15 @@ struct ControllerFilter {
     return tag && !tag->trigger && world.layersMeet(self.tag.layer, tag->layer);
   }
   bool colliderPasses(const ColliderRecord& r) const {
-    return !r.tag.trigger && &r.collider->gameObject() != &self.collider->gameObject() &&
-           world.layersMeet(self.tag.layer, r.tag.layer);
+    return !r.tag.trigger && world.layersMeet(self.tag.layer, r.tag.layer) && !insideOwnObject(r);
+  }
+  // The controller's own object and everything below it (a vehicle's rider
+  // and passenger) never block it.
+  bool insideOwnObject(const ColliderRecord& r) const {
+    const Transform* own = &self.collider->gameObject().transform();
+    for (const Transform* t = &r.collider->gameObject().transform(); t; t = t->parent())
+      if (t == own) return true;
+    return false;
   }
 };
 

@@ -41,6 +41,12 @@ RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
 
+// Riding and the phone (vehicles.cpp, phone_window.cpp).
+RowOutcome vehicleGravityRow(ActionFrame& f);  //  1
+RowOutcome ridingRow(ActionFrame& f);          //  2
+RowOutcome windowGatesRow(ActionFrame& f);     //  7
+RowOutcome phoneRow(ActionFrame& f);           //  8
+
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
 RowOutcome cafeIngredientsRow(ActionFrame& f);  // 34, then: the café tray and counter
