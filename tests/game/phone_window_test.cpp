@@ -238,3 +238,25 @@ TEST(PhoneWindow, WindowGatesHoldTheFrameAndHideThePanelWhenNothingUsesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The phone in real play, its pads clicked as the command line clicks them.
+TEST(PhoneWindow, ThePadsOpenThePhoneAndByeByeClosesItInPlay) {
+  game_test::GameRun run(7);
+  ASSERT_TRUE(run.enterPlay());
+  Character* p = run.character(2);
+  ASSERT_TRUE(p);
+  run.runSeconds(1);
+  ASSERT_TRUE(run.click("/Canvas/Game/Joypad/PadY"));
+  run.runFrames(2);
+  EXPECT_TRUE(p->messageWindow);
+  EXPECT_TRUE(p->PanelImage->activeSelf());
+  ASSERT_TRUE(run.click("/Canvas/Game/Joypad/PadB"));
+  run.runFrames(2);
+  EXPECT_FALSE(p->messageWindow);
+  EXPECT_EQ(Field::balloon(*p), "Bye Bye");
+  EXPECT_EQ(run.log.count("click"), 2);
+}
+
+}  // namespace
