@@ -5,13 +5,13 @@
 // shares one.
 #include <string>
 
-#include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
+#include "game/activities/routine_steps.h"
 #include "game/character/character.h"
-#include "game/character/walk_support.h"
+#include "game/combat/incident_support.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/player/action_rows.h"
@@ -28,14 +28,6 @@ constexpr float kPoseSight = 2.2f;
 constexpr float kHoldSight = 4;
 constexpr float kPoseSecondsMin = 2;
 constexpr float kPoseSecondsMax = 7;
-
-const std::string& inLanguage(const std::string& english, const std::string& chinese) {
-  return Main::English ? english : chinese;
-}
-
-void crossFadeToIdle(const Character& c) {
-  if (eng::Animator* animator = animatorOf(c)) animator->crossFade("idle", 0);
-}
 
 void closePhone(Character& p) {
   p.messageWindow = false;
@@ -75,7 +67,7 @@ void pose(Character& k, Character& p, Main& m) {
     if (auto* skin = componentAt<eng::SkinnedMeshRenderer>(k.skinRender); skin && skin->quality != eng::SkinQuality::Bone2)
       skin->quality = eng::SkinQuality::Bone2;
     if (k.timer4 <= 0) {
-      crossFadeToIdle(k);
+      crossFadeNow(k, "idle");
       k.timer4 = eng::gameRandom().range(kPoseSecondsMin, kPoseSecondsMax);
       m.poseOrDance(k.no);
     }
@@ -83,7 +75,7 @@ void pose(Character& k, Character& p, Main& m) {
   if (!k.wait || k.timer4 > 0) return;
   if (k.lookable(p.playerNo, kHoldSight) || p.lookable(k.no, kHoldSight)) return;
   k.wait = false;
-  crossFadeToIdle(k);
+  crossFadeNow(k, "idle");
 }
 
 void cameraMode(Character& p, Main& m, eng::Image& frame) {
@@ -97,7 +89,7 @@ void cameraMode(Character& p, Main& m, eng::Image& frame) {
     forEachPoser(p, [&](Character& k) {
       if (k.isMobile || k.no == p.isDakko || !k.wait) return;
       k.wait = false;
-      crossFadeToIdle(k);
+      crossFadeNow(k, "idle");
     });
     p.messageWindow = false;
     frame.setEnabled(false);
@@ -108,10 +100,6 @@ void cameraMode(Character& p, Main& m, eng::Image& frame) {
     p.playSound(m.se38);
     p.startRoutine(m.Capture());
   }
-}
-
-void greet(Character& p) {
-  if (eng::Animator* animator = playerAnimator(p)) animator->setTrigger("Greet2");
 }
 
 void phoneMenu(Character& p, Main& m, eng::Image* frame) {
@@ -142,7 +130,7 @@ void phoneMenu(Character& p, Main& m, eng::Image* frame) {
       p.sendCall();
     else
       p.sendByeBye();
-    greet(p);
+    fireAnimTrigger(p, "Greet2");
     closePhone(p);
   } else if (m.buttonY()) {
     p.playSound(m.se22);

@@ -7,14 +7,15 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/anim/animator.h"
 #include "engine/math/quaternion.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/object.h"
+#include "game/activities/routine_steps.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
+#include "game/combat/incident_support.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/player/action_rows.h"
@@ -41,10 +42,6 @@ constexpr float kOffBoatRise = 1.5f;
 constexpr float kPassengerBehind = 1.5f;
 constexpr float kBoatPassengerBehind = 1;
 constexpr float kBoatPassengerRise = 1;
-
-const std::string& inLanguage(const std::string& english, const std::string& chinese) {
-  return Main::English ? english : chinese;
-}
 
 eng::ObjectRef Character::* partField(std::string_view field) {
   static constexpr std::pair<std::string_view, eng::ObjectRef Character::*> kFields[] = {
@@ -92,15 +89,11 @@ void placeMarkers(Character& rider, eng::SceneObject& vehicle, const VehicleMark
   }
 }
 
-void setSitDown(const Character& c, bool on) {
-  if (eng::Animator* animator = animatorOf(c)) animator->setBool("SitDown", on);
-}
-
 void seatPassenger(Character& rider, Character& passenger, eng::SceneObject& vehicle, const PassengerSeat& seat) {
   rider.ridingLover = passenger.no;
   passenger.wait = true;
   passenger.freeze = true;
-  if (seat.sitDown) setSitDown(passenger, true);
+  if (seat.sitDown) setAnimBool(passenger, "SitDown", true);
   if (seat.isSitdown) passenger.isSitdown = true;
   if (seat.agentOff)
     if (auto* agent = componentAt<eng::NavMeshAgent>(passenger.agent)) agent->setEnabled(false);
@@ -113,14 +106,14 @@ void seatPassenger(Character& rider, Character& passenger, eng::SceneObject& veh
 
 // The companion gets out behind the vehicle, glad of the ride.
 void releasePassenger(Character& rider, const eng::SceneObject* vehicle, int kindLeft) {
-  Character* passenger = Main::rosterCharacter(rider.ridingLover);
-  if (passenger && !passenger->isDead && !passenger->wait) return;
+  Character* passenger = livingEntry(rider.ridingLover, "ridingLover");
+  if (passenger && !passenger->wait) return;
   rider.ridingLover = -1;
-  if (!passenger || passenger->isDead) return;
+  if (!passenger) return;
   passenger->wait = false;
   passenger->freeze = false;
   passenger->isSitdown = false;
-  setSitDown(*passenger, false);
+  setAnimBool(*passenger, "SitDown", false);
   eng::Transform& body = passenger->transform();
   body.setParent(nullptr);
   if (vehicle) {
@@ -150,7 +143,7 @@ void getOff(Character& p, Main& m) {
   p.mobileNo = -1;
   // The rider stood up: the seated flag goes with the seated pose.
   p.isSitdown = false;
-  setSitDown(p, false);
+  setAnimBool(p, "SitDown", false);
   // A tray held through the ride takes the hands back from the handlebars.
   if (eng::SceneObject* held = p.holdItem.get(); held && held->name() == "tray") p.itemEquipRightHand(held);
   releasePassenger(p, vehicle, kindLeft);
@@ -205,7 +198,7 @@ void Character::mobileRide(int no2) {
     if (eng::ObjectRef Character::*field = partField(part.field)) this->*field = vehiclePart(*this, *vehicle, part.name);
   placeMarkers(*this, *vehicle, kind->markers);
   if (kind->riderSits) {
-    setSitDown(*this, true);
+    setAnimBool(*this, "SitDown", true);
     isSitdown = true;
   }
   if (no2 == kHelicopter) {

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/character_controller.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "game/character/walk_support.h"
 #include "game/garage.h"
@@ -152,6 +153,36 @@ TEST(Vehicles, ACompanionWithinFourMetresRidesAlongFrozenAtTheSeat) {
     g.f.run.runSeconds(0.5);
     expectNear(friendly.transform().localPosition(), {0.306f, -0.491f, -0.071f});
     g.clickA();
+  }
+}
+
+eng::Routine countFrames(int* frames) {
+  for (;;) {
+    co_await eng::endOfFrame();
+    ++*frames;
+  }
+}
+
+// On the car and the convertible the companion sits frozen in place but its
+// routines go on; on the others they stop.
+TEST(Vehicles, OnlyTheCarsLeaveTheCompanionsRoutinesRunning) {
+  Garage g;
+  ASSERT_TRUE(g.ready());
+  for (int kind : {kJeep, kCar}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    g.standBeside(kind, 3);
+    int frames = 0;
+    g.companion().startRoutine(countFrames(&frames));
+    g.mount(kind);
+    ASSERT_EQ(g.player().ridingLover, g.companion().no);
+    const int atMount = frames;
+    g.f.run.runFrames(5);
+    EXPECT_EQ(frames > atMount, kind == kCar);
+    EXPECT_TRUE(g.companion().freeze);
+    EXPECT_EQ(g.companion().isSitdown, kind != kCar) << "the car's seat poses it without the flag";
+    EXPECT_TRUE(g.sitsDown(g.companion()));
+    g.clickA();
+    g.companion().stopAllRoutines();
   }
 }
 
