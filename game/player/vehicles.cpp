@@ -2,7 +2,6 @@
 // of the vehicle ridden (or last left), the riding prompt with the
 // helicopter's weapons, and getting off. Steering is the locomotion's.
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,7 +9,6 @@
 #include "engine/math/quaternion.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/object.h"
 #include "game/activities/routine_steps.h"
 #include "game/character/character.h"
@@ -34,10 +32,7 @@ constexpr int kHeliBomb = 2;
 constexpr int kHeliWeapons = 3;
 constexpr float kGunPause = 0.3f;
 constexpr float kLauncherPause = 1.5f;
-constexpr float kShadowRay = 10;
 constexpr float kShadowLift = 0.01f;
-constexpr float kGroundedBelow = 0.1f;
-constexpr std::uint32_t kGroundLayers = 1u << eng::kDefaultLayer;
 constexpr float kOffBoatRise = 1.5f;
 constexpr float kPassengerBehind = 1.5f;
 constexpr float kBoatPassengerBehind = 1;
@@ -230,7 +225,7 @@ RowOutcome vehicleGravityRow(ActionFrame& f) {
   bool grounded = controller->isGrounded();
   if (p.isMobile) {
     const eng::Vector3 at = vehicle->transform().position();
-    if (auto below = firstHitOutside(vehicle, at, eng::Vector3::down(), kShadowRay, kGroundLayers)) {
+    if (auto below = firstHitOutside(vehicle, at, eng::Vector3::down(), kGroundRayLength, kGroundLayers)) {
       if (eng::SceneObject* blob = f.main.shadow.get())
         blob->transform().setPosition(below->point + eng::Vector3::up() * kShadowLift);
       else

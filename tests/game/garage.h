@@ -66,6 +66,12 @@ struct Garage {
   }
   void clickPad(const std::string& pad) { pad_tap::tapPad(f.run, pad); }
   void clickA() { clickPad("PadA"); }
+  // Vehicle `kind` mounted alone and left at once.
+  void rideAndLeave(int kind) {
+    standBeside(kind, 10);
+    mount(kind);
+    clickA();
+  }
   bool sitsDown(const Character& c) {
     auto* animator = game::componentAt<eng::Animator>(c.anim);
     return animator && animator->getBool("SitDown");

@@ -143,7 +143,8 @@ TEST(PhoneWindow, TheChineseMenuListsNoFollowYetXSendsIt) {
 }
 
 // In camera mode one who sees the player within 2.2 m poses and keeps still
-// while either sees the other within 4 m; then it is let go.
+// while either sees the other within 4 m; then, or when the player leaves
+// the camera, it is let go.
 TEST(PhoneWindow, ACharacterWhoSeesTheCameraPosesAndHoldsUntilNeitherSeesTheOther) {
   Phone ph;
   ASSERT_TRUE(ph.ready());
@@ -168,7 +169,12 @@ TEST(PhoneWindow, ACharacterWhoSeesTheCameraPosesAndHoldsUntilNeitherSeesTheOthe
   ph.f.settle();
   EXPECT_FALSE(k.wait);
 
+  // Posing again, it is let go when the player leaves the camera.
+  ph.facing(0, 2.1f);
+  ph.f.run.runFrames(1);
+  ASSERT_TRUE(k.wait);
   ph.clickPad("PadY");
+  EXPECT_FALSE(k.wait);
   EXPECT_FALSE(ph.p().messageWindow);
   EXPECT_FALSE(ph.cameraFrame()->enabled());
 }
@@ -191,19 +197,6 @@ TEST(PhoneWindow, CharactersBusyWithSomethingUrgentNeverPose) {
     EXPECT_EQ(k.wait, c.poses);
     k.wait = false;
   }
-}
-
-TEST(PhoneWindow, LeavingTheCameraLetsEveryPoserGo) {
-  Phone ph;
-  ASSERT_TRUE(ph.ready());
-  ph.clickPad("PadY");
-  ph.clickPad("PadR");
-  Character& k = ph.facing(0, 2.1f);
-  ph.f.run.runFrames(1);
-  ASSERT_TRUE(k.wait);
-  ph.clickPad("PadY");
-  EXPECT_FALSE(k.wait);
-  EXPECT_FALSE(ph.p().messageWindow);
 }
 
 TEST(PhoneWindow, WindowGatesHoldTheFrameAndHideThePanelWhenNothingUsesIt) {

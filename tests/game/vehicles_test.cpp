@@ -250,9 +250,7 @@ TEST(Vehicles, GettingOffPutsRiderAndCompanionBesideTheVehicleAndStopsTheLoop) {
 TEST(Vehicles, AVehicleLeftBehindSettlesWithoutGroundingAFlyer) {
   Garage g;
   ASSERT_TRUE(g.ready());
-  g.standBeside(kJeep, 10);
-  g.mount(kJeep);
-  g.clickA();
+  g.rideAndLeave(kJeep);
   eng::SceneObject* jeep = g.vehicle(kJeep);
   jeep->transform().setPosition(g.parked[kJeep] + eng::Vector3{0, 2, 0});
   Character& p = g.player();
@@ -273,9 +271,7 @@ TEST(Vehicles, AVehicleLeftBehindSettlesWithoutGroundingAFlyer) {
 TEST(Vehicles, ALeftBoatFloatsWhereItWasLeft) {
   Garage g;
   ASSERT_TRUE(g.ready());
-  g.standBeside(kBoat, 10);
-  g.mount(kBoat);
-  g.clickA();
+  g.rideAndLeave(kBoat);
   const float surface = g.vehicle(kBoat)->transform().position().y;
   g.f.run.runSeconds(1);
   EXPECT_FLOAT_EQ(g.vehicle(kBoat)->transform().position().y, surface);
