@@ -64,7 +64,8 @@ void pose(Character& k, Character& p, Main& m) {
     k.personalSpace();
     k.wait = true;
     k.LookAtNow(p.playerNo);
-    if (auto* skin = componentAt<eng::SkinnedMeshRenderer>(k.skinRender); skin && skin->quality != eng::SkinQuality::Bone2)
+    if (auto* skin = componentAt<eng::SkinnedMeshRenderer>(k.skinRender);
+        skin && skin->quality != eng::SkinQuality::Bone2)
       skin->quality = eng::SkinQuality::Bone2;
     if (k.timer4 <= 0) {
       crossFadeNow(k, "idle");

@@ -38,7 +38,7 @@ constexpr float kPassengerBehind = 1.5f;
 constexpr float kBoatPassengerBehind = 1;
 constexpr float kBoatPassengerRise = 1;
 
-eng::ObjectRef Character::* partField(std::string_view field) {
+eng::ObjectRef Character::*partField(std::string_view field) {
   static constexpr std::pair<std::string_view, eng::ObjectRef Character::*> kFields[] = {
       {"BikePedal", &Character::BikePedal},   {"BikeHandle", &Character::BikeHandle},
       {"BikeZenrin", &Character::BikeZenrin}, {"BikeKourin", &Character::BikeKourin},
@@ -70,12 +70,13 @@ void placeMarkers(Character& rider, eng::SceneObject& vehicle, const VehicleMark
     eng::Vector3 position;
     const eng::Vector3* rotation;
   };
-  for (const Marker& m : {Marker{&rider.BikeRightGrip, "RightGrip", markers.rightGrip.position, &markers.rightGrip.rotation},
-                          Marker{&rider.BikeLeftGrip, "LeftGrip", markers.leftGrip.position, &markers.leftGrip.rotation},
-                          Marker{&rider.gravity, "gravity", markers.gravity, nullptr},
-                          Marker{&rider.BikeLookAt, "BikeLookAt", markers.lookAt, nullptr},
-                          Marker{&rider.BikeRightFoot, "RightFoot", markers.rightFoot, nullptr},
-                          Marker{&rider.BikeLeftFoot, "LeftFoot", markers.leftFoot, nullptr}}) {
+  for (const Marker& m :
+       {Marker{&rider.BikeRightGrip, "RightGrip", markers.rightGrip.position, &markers.rightGrip.rotation},
+        Marker{&rider.BikeLeftGrip, "LeftGrip", markers.leftGrip.position, &markers.leftGrip.rotation},
+        Marker{&rider.gravity, "gravity", markers.gravity, nullptr},
+        Marker{&rider.BikeLookAt, "BikeLookAt", markers.lookAt, nullptr},
+        Marker{&rider.BikeRightFoot, "RightFoot", markers.rightFoot, nullptr},
+        Marker{&rider.BikeLeftFoot, "LeftFoot", markers.leftFoot, nullptr}}) {
     eng::SceneObject* o = vehiclePart(rider, vehicle, m.name);
     *m.field = o;
     if (!o) continue;
@@ -113,9 +114,8 @@ void releasePassenger(Character& rider, const eng::SceneObject* vehicle, int kin
   body.setParent(nullptr);
   if (vehicle) {
     const eng::Transform& v = vehicle->transform();
-    body.setPosition(kindLeft == kBoat
-                         ? v.position() - v.forward() * kBoatPassengerBehind + v.up() * kBoatPassengerRise
-                         : v.position() - v.forward() * kPassengerBehind);
+    body.setPosition(kindLeft == kBoat ? v.position() - v.forward() * kBoatPassengerBehind + v.up() * kBoatPassengerRise
+                                       : v.position() - v.forward() * kPassengerBehind);
   }
   body.setLocalRotation(eng::Quaternion::identity());
   static const std::string kJoyEnglish = "I really feel joy";
@@ -160,12 +160,12 @@ bool helicopterShot(Character& p, Main& m) {
 }
 
 const std::string& helicopterPrompt(int weaponNo) {
-  static const std::string kEnglish[kHeliWeapons] = {"(A)Get Off (L)Down (R)Up (B)Gun",
-                                                     "(A)Get Off (L)Down (R)Up (B)Rocket",
-                                                     "(A)Get Off (L)Down (R)Up (B)Bomb"};
+  static const std::string kEnglish[kHeliWeapons] = {
+      "(A)Get Off (L)Down (R)Up (B)Gun", "(A)Get Off (L)Down (R)Up (B)Rocket", "(A)Get Off (L)Down (R)Up (B)Bomb"};
   static const std::string kChinese[kHeliWeapons] = {"(A)下来 (L)下降 (R)上升 (B)枪", "(A)下来 (L)下降 (R)上升 (B)火箭",
                                                      "(A)下来 (L)下降 (R)上升 (B)炸弹"};
-  const std::size_t i = weaponNo == kHeliGun || weaponNo == kHeliRocket ? static_cast<std::size_t>(weaponNo) : kHeliBomb;
+  const std::size_t i =
+      weaponNo == kHeliGun || weaponNo == kHeliRocket ? static_cast<std::size_t>(weaponNo) : kHeliBomb;
   return inLanguage(kEnglish[i], kChinese[i]);
 }
 
@@ -190,7 +190,8 @@ void Character::mobileRide(int no2) {
 
   if (main && !kind->loop.empty()) playSoundLoop(engineLoop(*main, kind->loop));
   for (const VehiclePart& part : kind->parts)
-    if (eng::ObjectRef Character::*field = partField(part.field)) this->*field = vehiclePart(*this, *vehicle, part.name);
+    if (eng::ObjectRef Character::*field = partField(part.field))
+      this->*field = vehiclePart(*this, *vehicle, part.name);
   placeMarkers(*this, *vehicle, kind->markers);
   if (kind->riderSits) {
     setAnimBool(*this, "SitDown", true);
@@ -243,8 +244,7 @@ RowOutcome vehicleGravityRow(ActionFrame& f) {
 RowOutcome ridingRow(ActionFrame& f) {
   Character& p = f.player;
   Main& m = f.main;
-  if (!p.isMobile || !p.Mobile || !componentAt<eng::CharacterController>(p.MobileCC))
-    return RowOutcome::notApplicable;
+  if (!p.isMobile || !p.Mobile || !componentAt<eng::CharacterController>(p.MobileCC)) return RowOutcome::notApplicable;
   if (p.mobileNo == kHelicopter && m.caniOS()) {
     if (helicopterShot(p, m)) return RowOutcome::endFrame;
     p.showActionText2(helicopterPrompt(p.weaponNo));

@@ -187,9 +187,8 @@ TEST(PhoneWindow, CharactersBusyWithSomethingUrgentNeverPose) {
   struct Case {
     st state;
     bool poses;
-  } cases[] = {{st::freetime, true},     {st::escape, false},        {st::escape2, false},
-               {st::gotoAccident, false}, {st::gotoCapture, false},  {st::gotoClassRoom, false},
-               {st::actToilet, false},    {st::FollowMe, true}};
+  } cases[] = {{st::freetime, true},     {st::escape, false},        {st::escape2, false},   {st::gotoAccident, false},
+               {st::gotoCapture, false}, {st::gotoClassRoom, false}, {st::actToilet, false}, {st::FollowMe, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
     Character& k = ph.facing(0, 2.1f, c.state);

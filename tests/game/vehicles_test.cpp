@@ -86,12 +86,12 @@ TEST(Vehicles, EachKindPlacesItsMarkersAndBindsItsTurningParts) {
       const char* name;
       eng::Vector3 at;
     };
-    for (const Marker& m : {Marker{p.BikeRightGrip, "RightGrip", row.markers.rightGrip.position},
-                            Marker{p.BikeLeftGrip, "LeftGrip", row.markers.leftGrip.position},
-                            Marker{p.gravity, "gravity", row.markers.gravity},
-                            Marker{p.BikeLookAt, "BikeLookAt", row.markers.lookAt},
-                            Marker{p.BikeRightFoot, "RightFoot", row.markers.rightFoot},
-                            Marker{p.BikeLeftFoot, "LeftFoot", row.markers.leftFoot}}) {
+    for (const Marker& m :
+         {Marker{p.BikeRightGrip, "RightGrip", row.markers.rightGrip.position},
+          Marker{p.BikeLeftGrip, "LeftGrip", row.markers.leftGrip.position},
+          Marker{p.gravity, "gravity", row.markers.gravity}, Marker{p.BikeLookAt, "BikeLookAt", row.markers.lookAt},
+          Marker{p.BikeRightFoot, "RightFoot", row.markers.rightFoot},
+          Marker{p.BikeLeftFoot, "LeftFoot", row.markers.leftFoot}}) {
       SCOPED_TRACE(m.name);
       ASSERT_TRUE(m.field);
       EXPECT_EQ(m.field->name(), m.name);
@@ -204,8 +204,8 @@ TEST(Vehicles, TheRiddenJeepDrivesWithTheStickHeldAndTheShadowUnderIt) {
   EXPECT_EQ(g.companion().transform().parent(), &jeep->transform());
   EXPECT_TRUE(p.isGround);
   ASSERT_TRUE(g.f.m->shadow);
-  expectNear(g.f.m->shadow->transform().position(), {jeep->transform().position().x, 0.01f, jeep->transform().position().z},
-             0.1f);
+  expectNear(g.f.m->shadow->transform().position(),
+             {jeep->transform().position().x, 0.01f, jeep->transform().position().z}, 0.1f);
 }
 
 TEST(Vehicles, GettingOffPutsRiderAndCompanionBesideTheVehicleAndStopsTheLoop) {
@@ -213,7 +213,7 @@ TEST(Vehicles, GettingOffPutsRiderAndCompanionBesideTheVehicleAndStopsTheLoop) {
   ASSERT_TRUE(g.ready());
   struct Case {
     int kind;
-    eng::Vector3 riderOffset;       // from the vehicle
+    eng::Vector3 riderOffset;  // from the vehicle
     float companionBehind, companionUp;
   } cases[] = {{kJeep, {0, 0, 0}, 1.5f, 0}, {kBoat, {0, 1.5f, 0}, 1, 1}};
   for (const Case& c : cases) {
