@@ -23,10 +23,10 @@
 // pushing itself out of anything it overlaps. Motions shorter than
 // minMoveDistance are ignored (the flags of the last move stay). Solid
 // colliders whose layer meets the controller's layer block it (triggers never
-// do, nor the colliders of its own object and of every object below it, such
-// as a vehicle's rider with its own capsule). Every collider touched during a
-// move is reported through onControllerHit to the behaviours of the
-// controller's own object, after the move, in the order touched.
+// do, nor the colliders of its own object and of the objects below it: what
+// it carries, such as a held tray, never pushes or stops it). Every collider touched during a move is
+// reported through onControllerHit to the behaviours of the controller's own
+// object, after the move, in the order touched.
 //
 // Because the controller reads its world position at each move, it rides along
 // when its parent (a vehicle, a lift) moves it; a disabled controller (or one

@@ -280,7 +280,7 @@ QueryFilter makeFilter(std::uint32_t mask, TriggerInteraction triggers) {
 // ---- controller ----
 
 // What blocks a controller: solid colliders whose layer meets its own, not
-// on its own object.
+// on its own object or below it (what it carries).
 struct ControllerFilter {
   const WorldImpl& world;
   const ColliderRecord& self;
@@ -290,15 +290,8 @@ struct ControllerFilter {
     return tag && !tag->trigger && world.layersMeet(self.tag.layer, tag->layer);
   }
   bool colliderPasses(const ColliderRecord& r) const {
-    return !r.tag.trigger && world.layersMeet(self.tag.layer, r.tag.layer) && !insideOwnObject(r);
-  }
-  // The controller's own object and everything below it (a vehicle's rider
-  // and passenger) never block it.
-  bool insideOwnObject(const ColliderRecord& r) const {
-    const Transform* own = &self.collider->gameObject().transform();
-    for (const Transform* t = &r.collider->gameObject().transform(); t; t = t->parent())
-      if (t == own) return true;
-    return false;
+    return !r.tag.trigger && !r.collider->transform().isChildOf(self.collider->transform()) &&
+           world.layersMeet(self.tag.layer, r.tag.layer);
   }
 };
 

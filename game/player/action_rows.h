@@ -41,17 +41,17 @@ RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
 
-// Riding and the phone (vehicles.cpp, phone_window.cpp).
-RowOutcome vehicleGravityRow(ActionFrame& f);  //  1
-RowOutcome ridingRow(ActionFrame& f);          //  2
-RowOutcome windowGatesRow(ActionFrame& f);     //  7
-RowOutcome phoneRow(ActionFrame& f);           //  8
-
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
 RowOutcome cafeIngredientsRow(ActionFrame& f);  // 34, then: the café tray and counter
 RowOutcome deadBodyDropOrThrow(ActionFrame& f);  // 47, a dragged body (or a dragged one who died)
 RowOutcome dropDraggedLiving(ActionFrame& f);    // 47, then: a dragged living character
 RowOutcome putDownCarried(ActionFrame& f);       // 47, last: the character carried in the arms
+
+// Riding and the phone (vehicles.cpp, phone_window.cpp).
+RowOutcome vehicleGravityRow(ActionFrame& f);  //  1
+RowOutcome ridingRow(ActionFrame& f);          //  2
+RowOutcome windowGatesRow(ActionFrame& f);     //  7
+RowOutcome phoneRow(ActionFrame& f);           //  8
 
 }  // namespace game

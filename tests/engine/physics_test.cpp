@@ -930,6 +930,19 @@ TEST_F(ControllerTest, RidesAMovingPlatformItIsParentedTo) {
   EXPECT_NEAR(player->transform().position().y, platform->transform().position().y + 0.1f + 1 + cc->skinWidth(), 0.03f);
 }
 
+TEST_F(ControllerTest, ADisabledControllerDoesNotMove) {
+  cc->setEnabled(false);
+  const Vector3 before = player->transform().position();
+  EXPECT_EQ(cc->move({1, 0, 0}), eng::kCollidedNone);
+  EXPECT_EQ(player->transform().position(), before);
+}
+
+TEST_F(ControllerTest, TriggersSeeTheController) {
+  box("Zone", {0, 1, -3}, {2, 2, 2})->setTrigger(true);
+  walk({0, 0, 2}, 30);
+  EXPECT_EQ(log->count("trigger enter Zone"), 1);
+}
+
 // A vehicle's controller carries its rider, whose own capsule and body
 // overlap it: nothing below the vehicle's object blocks or shoves it, while
 // what is not below it still does.
@@ -947,19 +960,6 @@ TEST_F(ControllerTest, CollidersBelowItsOwnObjectNeverBlockIt) {
   EXPECT_EQ(std::count(log->controllerHits.begin(), log->controllerHits.end(), "Seat"), 0);
   walk({6, 0, 0}, 100);
   EXPECT_NEAR(player->transform().position().x, 5 - 0.5f - cc->skinWidth(), 0.02f) << "the wall still stops it";
-}
-
-TEST_F(ControllerTest, ADisabledControllerDoesNotMove) {
-  cc->setEnabled(false);
-  const Vector3 before = player->transform().position();
-  EXPECT_EQ(cc->move({1, 0, 0}), eng::kCollidedNone);
-  EXPECT_EQ(player->transform().position(), before);
-}
-
-TEST_F(ControllerTest, TriggersSeeTheController) {
-  box("Zone", {0, 1, -3}, {2, 2, 2})->setTrigger(true);
-  walk({0, 0, 2}, 30);
-  EXPECT_EQ(log->count("trigger enter Zone"), 1);
 }
 
 // ---- joints ----
