@@ -602,6 +602,8 @@ class Character : public eng::Behaviour {
   eng::Routine Jump(int no2);
   // Mounts vehicle kind no2 (0-7) of `mobiles`.
   void mobileRide(int no2);
+  // One shot of the armed helicopter's weapon `weaponNo` from `gunfire`.
+  void heliFire();
   // One shovel stroke at the gravel of `sunaObj`: dig while no hole is open, fill once one is.
   eng::Routine DigFill();
   eng::Routine statePee();

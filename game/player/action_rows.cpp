@@ -106,14 +106,14 @@ RowOutcome cartAndCafeRow(ActionFrame& f) {
 
 // The situations in priority order (the numbers are the rows' places).
 const std::array<ActionRow, kActionRowCount> kActionRows{
-    notWrittenYet,  //  1 own vehicle pulled down
-    notWrittenYet,  //  2 riding a vehicle
+    vehicleGravityRow,  //  1 own vehicle pulled down
+    ridingRow,  //  2 riding a vehicle
     cardGameRow,    //  3 card game
     itemWindowRow,  //  4 item window
     notWrittenYet,  //  5 locker window
     conversationRow,  //  6 conversation
-    notWrittenYet,  //  7 window gates
-    notWrittenYet,  //  8 phone
+    windowGatesRow,  //  7 window gates
+    phoneRow,  //  8 phone
     hintLineRow,    //  9 hint line
     notWrittenYet,  // 10 online ghost
     notWrittenYet,  // 11 held item on X

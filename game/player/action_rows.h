@@ -68,4 +68,10 @@ RowOutcome deadBodyDropOrThrow(ActionFrame& f);  // 47, a dragged body (or a dra
 RowOutcome dropDraggedLiving(ActionFrame& f);    // 47, then: a dragged living character
 RowOutcome putDownCarried(ActionFrame& f);       // 47, last: the character carried in the arms
 
+// Riding and the phone (vehicles.cpp, phone_window.cpp).
+RowOutcome vehicleGravityRow(ActionFrame& f);  //  1
+RowOutcome ridingRow(ActionFrame& f);          //  2
+RowOutcome windowGatesRow(ActionFrame& f);     //  7
+RowOutcome phoneRow(ActionFrame& f);           //  8
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/joypad.h"
 
+#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/host/host.h"
 #include "engine/scene/object.h"
@@ -59,7 +60,12 @@ void Joypad::Clicked() {
     eng::host().call("ShowControlClick");
   }
   onClicked = true;
+  clickFrame_ = eng::engineTime().frameCount;
   startRoutine(clickButton());
+}
+
+void Joypad::onPhysicsStep() {
+  if (eng::engineTime().frameCount != clickFrame_) onClicked = false;
 }
 
 eng::Routine Joypad::clickButton() {

@@ -4,7 +4,9 @@
 // three flags the manager's input reads poll:
 //   onClicked  set by a click (press and release over the pad); cleared in
 //              every physics step and late step, and by the player's update
-//              once it has acted on it, so one click is one player frame
+//              once it has acted on it, so one click is one player frame (a
+//              click played in between frames, as the command line's are,
+//              outlives the next frame's physics steps: that frame is its own)
 //   onDown     held: set on press, cleared on release
 //   onUp       released: set on release, cleared on press
 // Held, the pad grows 1.5 times and turns opaque; a click plays a 21-frame
@@ -13,6 +15,8 @@
 //
 // The pad needs an Image and an EventTrigger on its object; without them it
 // logs once and never reports a press.
+#include <cstdint>
+
 #include "engine/data/fields.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -42,7 +46,7 @@ class Joypad : public eng::Behaviour {
 
   void fields(eng::FieldVisitor& v) override;
   void onCreate() override;
-  void onPhysicsStep() override { onClicked = false; }
+  void onPhysicsStep() override;
   void onLateFrame() override { onClicked = false; }
 
   void Clicked();
@@ -52,6 +56,7 @@ class Joypad : public eng::Behaviour {
 
  private:
   void setColor(const eng::Color& c);
+  std::int64_t clickFrame_ = -1;  // the frame a click belongs to
 };
 
 void registerJoypad(eng::ComponentRegistry& registry);

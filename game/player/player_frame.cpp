@@ -12,7 +12,6 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/object.h"
 #include "engine/ui/text.h"
 #include "game/character/character.h"
@@ -29,9 +28,6 @@ namespace {
 constexpr float kHousekeepingInterval = 0.3f;
 constexpr float kCarouselReach = 2;
 constexpr float kCarouselDegreesPerSecond = 70;
-constexpr float kGroundRayLength = 10;
-constexpr float kGroundedBelow = 0.1f;
-constexpr std::uint32_t kGroundLayers = 1u << eng::kDefaultLayer;
 constexpr std::array<std::string_view, 4> kSeaAnimals{"Shark", "Orca", "Dolphin", "Turtle"};
 constexpr float kWalkLoopTop = 2.5f;
 

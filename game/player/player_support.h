@@ -3,11 +3,13 @@
 // time, the player's animator and capsule (a missing one is logged once and
 // that step skipped), the camera-relative heading of the left stick and
 // yaw-only turns.
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/handle.h"
 
 namespace eng {
@@ -22,6 +24,13 @@ namespace game {
 class Character;
 
 float frameTime();
+
+// The ray that finds the ground under the player (or under the vehicle it
+// rides): straight down this far on these layers; grounded when the ground is
+// nearer than kGroundedBelow.
+inline constexpr float kGroundRayLength = 10;
+inline constexpr float kGroundedBelow = 0.1f;
+inline constexpr std::uint32_t kGroundLayers = 1u << eng::kDefaultLayer;
 
 // The named scene reference of the player reported missing, once per name.
 void reportPlayerMissing(Character& player, std::string_view name);

@@ -965,6 +965,25 @@ TEST_F(ControllerTest, TriggersSeeTheController) {
   EXPECT_EQ(log->count("trigger enter Zone"), 1);
 }
 
+// A vehicle's controller carries its rider, whose own capsule and body
+// overlap it: nothing below the vehicle's object blocks or shoves it, while
+// what is not below it still does.
+TEST_F(ControllerTest, CollidersBelowItsOwnObjectNeverBlockIt) {
+  SceneObject* rider = object("Rider", player->transform().position(), player);
+  rider->addComponent<CharacterController>();
+  box("Seat", player->transform().position() + Vector3{0, 0.4f, 0.4f}, {0.6f, 0.4f, 0.6f}, rider);
+  const Vector3 before = player->transform().position();
+  settle();
+  EXPECT_NEAR(Vector3::distance(player->transform().position(), before), 0, 0.01f) << "not pushed out of its rider";
+  walk({0, 0, 2}, 50);
+  EXPECT_NEAR(player->transform().position().z, -3, 0.05f);
+  EXPECT_NEAR(player->transform().position().x, 0, 0.01f);
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_EQ(std::count(log->controllerHits.begin(), log->controllerHits.end(), "Seat"), 0);
+  walk({6, 0, 0}, 100);
+  EXPECT_NEAR(player->transform().position().x, 5 - 0.5f - cc->skinWidth(), 0.02f) << "the wall still stops it";
+}
+
 // ---- joints ----
 
 TEST_F(PhysicsTest, AHingeMotorTurnsItsBodyAndLimitsStopIt) {
