@@ -800,6 +800,11 @@ class Character : public eng::Behaviour {
   eng::Routine bat0Swing();
   eng::Routine KnifeAttack(int no2);
   eng::Routine SyringeAttack(int no2);
+  // The held-item throws (game/player/ball_shots.cpp), `delay` engine seconds
+  // after the X press: a new "tball" served off a held racket, or the held
+  // ball itself thrown (it leaves the hand).
+  eng::Routine serveTennis(float delay);
+  eng::Routine shootBall(float delay);
   // Witnesses, the slow tick's errands and the umbrella (game/character/witness_reactions.cpp,
   // slow_tick.cpp, umbrella.cpp; game/social/conversation_opening.cpp)
   // A conversation begun with lookableNearestNo, when the social rules allow one.

@@ -115,10 +115,10 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  //  7 window gates
     notWrittenYet,  //  8 phone
     hintLineRow,    //  9 hint line
-    notWrittenYet,  // 10 online ghost
-    notWrittenYet,  // 11 held item on X
-    notWrittenYet,  // 12 rumour terminals
-    notWrittenYet,  // 13 incinerator
+    ghostGiveRow,  // 10 online ghost
+    heldItemRow,  // 11 held item on X
+    rumourTerminalRow,  // 12 rumour terminals
+    incineratorRow,  // 13 incinerator
     injectionRow,  // 14 syringe injection
     stabRow,  // 15 knife attack
     lighterRow,  // 16 lighter
@@ -147,11 +147,11 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     clawCraneRow,   // 39 toy crane
     notWrittenYet,  // 40 pumpkin
     notWrittenYet,  // 41 body, trash, basement, gravel
-    notWrittenYet,  // 42 armed human in zombie mode
+    reloadClassmateRow,  // 42 armed human in zombie mode
     notWrittenYet,  // 43 café customer
     notWrittenYet,  // 44 sleeping character
-    notWrittenYet,  // 45 straddling
-    notWrittenYet,  // 46 near a human
+    getOffStraddledRow,  // 45 straddling
+    nearHumanRow,  // 46 near a human
     draggingOrCarryingRow,  // 47 dragging or carrying
     notWrittenYet,  // 48 vending machines and food counters
     notWrittenYet,  // 49 riding a bus or tram

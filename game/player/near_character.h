@@ -1,0 +1,17 @@
+#pragma once
+// What the situations beside another character share: whether the frame's
+// target stands close (strictly between 0.1 m and 1 m), and the L button's
+// info sheet toggle for that character.
+#include "game/player/action_rows.h"
+
+namespace game {
+
+class Character;
+
+// The frame's target, a living person of a human kind standing close;
+// nullptr otherwise.
+Character* closePerson(const ActionFrame& f);
+// The sheet of no2 closed when it is the one shown, else shown for no2.
+void toggleInfoSheetOf(Character& player, int no2);
+
+}  // namespace game
