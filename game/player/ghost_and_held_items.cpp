@@ -1,6 +1,7 @@
 // Rows 10 and 11: a food handed to another online player's ghost standing
 // next to the player, and the X action of the held items that have one
 // (spray fire, arrows, knives, spells, the tennis serve and the ball throws).
+#include <algorithm>
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 // Rows 12 and 13: the two computer seats where the seated player pays to
 // start a rumour, and the incinerator's door and fire.
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
@@ -49,7 +50,7 @@ int drawCharacter(Fits fits) {
 }
 
 void postRumour(Character& p, bool bad) {
-  const int player = p.main ? p.main->playerNo : 2;
+  const int player = p.no;
   const int carrier = drawCharacter([&](Character& c) {
     return c.no != player && c.type == 0 && !c.isDead && rumourOf(c, bad) == -1;
   });

@@ -326,3 +326,50 @@ TEST(NearCharacter, ADraggedLivingCharacterIsLetGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// As a new player meets it, through the player's own frame: the prompt
+// beside a student, A opening the talk window, Praise answered and the
+// window gone, then a knife's stab with X.
+TEST(NearCharacter, ANewPlayerTalksPraisesAndThenStabs) {
+  Beside b;
+  ASSERT_TRUE(b.f.ready());
+  Character& n = b.setUp(0.5f);
+  Character& p = b.player();
+  n.timer3 = 0;
+  n.hp = n.hpMax = 100;
+  p.lookableNearestNo = n.no;
+  b.f.run.runFrames(3);
+  EXPECT_EQ(prompt1(b.f).rfind(b.talkPrompt(n), 0), 0u) << prompt1(b.f);
+
+  eng::input().pressButton(kA);
+  b.f.run.runFrames(1);
+  eng::input().releaseButton(kA);
+  b.f.run.runSeconds(0.5);
+  ASSERT_TRUE(p.isCommunicate);
+  const eng::SceneObject* window = b.f.m->talkWindow.get();
+  ASSERT_TRUE(window && window->activeInHierarchy());
+  EXPECT_EQ(line(b.f.run.find("/Canvas/Talk/Button1/Text")), "Praise");
+
+  ASSERT_TRUE(b.f.run.click("/Canvas/Talk/Button1"));
+  b.f.run.runFrames(1);
+  EXPECT_FALSE(window->activeInHierarchy());
+  EXPECT_FALSE(p.isCommunicate);
+  EXPECT_NE(balloon(p), "");
+
+  ASSERT_TRUE(b.f.run.runUntil([&] { return !n.isCommunicate; }, 10));
+  p.holdItem = b.f.run.scene().createObject("Knife");
+  p.timer4 = 0;
+  p.lookableNearestNo = n.no;
+  b.f.run.runFrames(1);
+  eng::input().pressButton(kX);
+  b.f.run.runFrames(1);
+  eng::input().releaseButton(kX);
+  b.f.run.runFrames(1);
+  EXPECT_TRUE(n.freeze);
+  b.f.run.runSeconds(3.5);
+  EXPECT_LT(n.hp, 100);
+}
+
+}  // namespace
