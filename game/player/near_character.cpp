@@ -24,13 +24,17 @@ Character* closePerson(const ActionFrame& f) {
 
 void toggleInfoSheetOf(Character& player, int no2) {
   if (player.informationWindow && player.informationNo == no2) {
-    if (auto* text = componentAt<eng::Text>(player.Text)) text->text.clear();
-    player.informationWindow = false;
-    player.informationNo = -1;
+    closeInfoSheet(player);
   } else {
     player.informationWindow = true;
     player.informationNo = no2;
   }
+}
+
+void closeInfoSheet(Character& player) {
+  if (auto* text = componentAt<eng::Text>(player.Text)) text->text.clear();
+  player.informationWindow = false;
+  player.informationNo = -1;
 }
 
 }  // namespace game
