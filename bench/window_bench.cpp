@@ -360,9 +360,13 @@ void SchoolTalkWindowView(benchmark::State& state) {
     return;
   }
   manager->setEnabled(false);
+  // A student in free time who has not talked for a while, English texts.
   student->stopAllRoutines();
+  student->state = static_cast<int>(game::Character::st::freetime);
+  student->timer2 = 0;
   student->isGoal = true;
   student->speed = 0;
+  game::Main::English = true;
   const Transform& at = player->transform();
   student->transform().setPositionAndRotation(at.position() + at.forward() * 0.6f,
                                               at.rotation() * Quaternion::euler(0, 180, 0));
