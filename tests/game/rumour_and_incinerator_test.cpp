@@ -22,6 +22,14 @@ using game::RowOutcome;
 using reaction_scene::Field;
 using namespace player_rows;
 
+// "#<no + 1><name>" as the rumour's message writes a character.
+std::string numbered(const Character& c, int no2) {
+  std::string out = "#";
+  out += std::to_string(no2 + 1);
+  out += c.getName(no2);
+  return out;
+}
+
 struct Terminal {
   Field f{1};
   Character& player() { return *f.player; }
@@ -85,8 +93,7 @@ TEST(RumourAndIncinerator, ABadRumourGoesToAStudentWhoCarriesNoneYet) {
   EXPECT_GE(carrier.badRumorPower, 30);
   EXPECT_LE(carrier.badRumorPower, 69);
   const int subject = carrier.badRumorNo;
-  EXPECT_EQ(t.f.hud(), "#" + std::to_string(carrier.no + 1) + carrier.getName(carrier.no) + " received #" +
-                           std::to_string(subject + 1) + carrier.getName(subject) + "'s bad rumor");
+  EXPECT_EQ(t.f.hud(), numbered(carrier, carrier.no) + " received " + numbered(carrier, subject) + "'s bad rumor");
 
   // Now nobody is left to carry another bad rumour: nothing happens, nothing is paid.
   t.sitAt(15, true, 1500);
@@ -120,8 +127,7 @@ TEST(RumourAndIncinerator, TheChineseGoodRumourNamesTheSubjectFirst) {
   Main::English = true;
   const int subject = carrier.goodRumorNo;
   ASSERT_GE(subject, 0);
-  EXPECT_EQ(t.f.hud(), "#" + std::to_string(subject + 1) + carrier.getName(subject) + "好的谣言#" +
-                           std::to_string(carrier.no + 1) + carrier.getName(carrier.no) + "接收");
+  EXPECT_EQ(t.f.hud(), numbered(carrier, subject) + "好的谣言" + numbered(carrier, carrier.no) + "接收");
 }
 
 TEST(RumourAndIncinerator, TheIncineratorPromptFollowsItsState) {
