@@ -4,8 +4,8 @@
 // of its camera, that view with 90 bodies at low and high quality, with and
 // without the sun's shadows and the outlines, a new game at bus stop 1 with
 // the bus halted there, the assembly in the gym, the card game at the gate,
-// and play itself (BM_WindowInPlay: a new game without zombies with the whole
-// cast at lunch, the camera over the most of them).
+// the talk window open, and play itself (BM_WindowInPlay: a new game without
+// zombies with the whole cast at lunch, the camera over the most of them).
 // Runs on SDL's offscreen driver (software GL) unless SDL_VIDEODRIVER says
 // otherwise. Every frame is drawn before the next starts (the window lets no
 // more than one wait), so the rate is the picture's.
@@ -23,6 +23,7 @@
 #include "engine/app/engine_setup.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -387,6 +388,53 @@ void SchoolCardGameView(benchmark::State& state) {
   countFrames(state, engine);
 }
 BENCHMARK(SchoolCardGameView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+
+// A new game's player walked up to a student in the yard, A pressed as the
+// talk prompt shows, the talk window open over the two facing each other;
+// the frames are counted on that picture.
+// CAMPUS_BENCH_SCREENSHOT=<prefix> writes <prefix>_talk_window.png.
+void SchoolTalkWindowView(benchmark::State& state) {
+  constexpr float kStep = 1.0f / 60;
+  SchoolView view;
+  view.data = std::filesystem::temp_directory_path() / "campus_talk_window_bench";
+  if (!openSchoolView(state, 0, view)) return;
+  Engine& engine = *view.engine;
+  game::Main* manager = startNewGame(view);
+  game::Character* player = manager ? game::Main::rosterCharacter(manager->playerNo) : nullptr;
+  game::Character* student = game::Main::rosterCharacter(10);
+  if (!player || !student) {
+    state.SkipWithError("the new game did not come up with its students");
+    return;
+  }
+  manager->setEnabled(false);
+  // A student in free time who has not talked for a while, English texts.
+  student->stopAllRoutines();
+  student->state = static_cast<int>(game::Character::st::freetime);
+  student->timer2 = 0;
+  student->isGoal = true;
+  student->speed = 0;
+  game::Main::English = true;
+  const Transform& at = player->transform();
+  student->transform().setPositionAndRotation(at.position() + at.forward() * 0.6f,
+                                              at.rotation() * Quaternion::euler(0, 180, 0));
+  for (int frame = 0; frame < 30; ++frame) engine.frame(kStep);
+  player->lookableNearestNo = student->no;
+  engine.frame(kStep);
+  input().pressButton("joystick button 0");
+  engine.frame(kStep);
+  input().releaseButton("joystick button 0");
+  for (int frame = 0; frame < 30; ++frame) engine.frame(kStep);
+  const SceneObject* window = manager->talkWindow.get();
+  if (!window || !window->activeInHierarchy()) {
+    state.SkipWithError("A did not open the talk window");
+    return;
+  }
+  holdCamera(engine, at.position() + at.right() * 2.2f + Vector3{0, 1.7f, -0.4f}, at.position() + Vector3{0, 1.1f, 0.3f});
+  for (int frame = 0; frame < 10; ++frame) engine.frame(kStep);
+  capturePicture(view, "talk_window");
+  countFrames(state, engine);
+}
+BENCHMARK(SchoolTalkWindowView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 // The main camera taken from the player (its follow behaviour switched off)
 // and put 18 m up and 18 m back from where the most of the school's people

@@ -1848,6 +1848,9 @@ def build_effects():
                                        box("feather", (0.002, 0.04, 0.08), (0, 0, -0.3), "red"),
                                        box("feather", (0.04, 0.002, 0.08), (0, 0, -0.3), "red"))
     template("arrow", arrow.build([comp("ball2"), rigidbody(0.05), capsule_collider((0, 0, 0), 0.02, 0.76, 2)]))
+    # The served tennis ball: a new one each serve, flying like a thrown ball.
+    tball = Item("tball", "tball").add(ball("ball", 0.067, (0, 0, 0), "lime"))
+    template("tball", tball.build([comp("ball2"), rigidbody(0.058), sphere_collider((0, 0, 0), 0.0335)]))
     template("fire", obj("fire", layer="Ignore Raycast", comps=[
         comp("fire"), box_collider((0, 0.6, 0), (0.9, 1.2, 0.9), trigger=True),
         particles("fire", lifetime=1.0, speed=0.5, size=0.4, rate=35, gravity=-0.25, cone_=180, box_=(0.6, 0.2, 0.6))],

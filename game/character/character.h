@@ -817,6 +817,11 @@ class Character : public eng::Behaviour {
   // never the game speed (game/player/throw_and_roll.cpp). Unstarted.
   eng::Routine BodyThrow();
   eng::Routine ItemRolling();
+  // The held-item throws (game/player/ball_shots.cpp), `delay` engine seconds
+  // after the X press: a new "tball" served off a held racket, or the held
+  // ball itself thrown (it leaves the hand).
+  eng::Routine serveTennis(float delay);
+  eng::Routine shootBall(float delay);
   // Witnesses, the slow tick's errands and the umbrella (game/character/witness_reactions.cpp,
   // slow_tick.cpp, umbrella.cpp; game/social/conversation_opening.cpp)
   // A conversation begun with lookableNearestNo, when the social rules allow one.

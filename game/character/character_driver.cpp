@@ -277,7 +277,8 @@ void limpBodyStep(Character& c) {
   eng::logMessage(fell);
   c.dropPositionY = Character::kNoDropHeight;
   if (damage > 0) c.getDamage2(c.no, "Spine", at, eng::Vector3::up(), 13, static_cast<float>(damage));
-  if (c.isDead || c.sleep) return;
+  // A sleeper sleeps on; ice and stone keep a figure still until thawed.
+  if (c.isDead || c.sleep || c.isIced || c.isRocked) return;
   c.restoreRagDoll(c.no, true, true);
   c.timer5 = -1;
   c.freeze = false;

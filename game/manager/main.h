@@ -582,6 +582,9 @@ class Main : public eng::Behaviour {
   int UImode = 0;
   int MiniGameMode = 0;
   bool isSniper = false;
+  // The phone's camera frame is on screen (game/social/conversation_opening.cpp):
+  // nobody starts a talk with the player then.
+  bool phoneFrameShown() const;
   int loadGameMode = 0;
   bool loadComplete = false;
   bool loadComplete2 = false;

@@ -115,10 +115,10 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     windowGatesRow,  //  7 window gates
     phoneRow,  //  8 phone
     hintLineRow,    //  9 hint line
-    notWrittenYet,  // 10 online ghost
-    notWrittenYet,  // 11 held item on X
-    notWrittenYet,  // 12 rumour terminals
-    notWrittenYet,  // 13 incinerator
+    ghostGiveRow,  // 10 online ghost
+    heldItemRow,  // 11 held item on X
+    rumourTerminalRow,  // 12 rumour terminals
+    incineratorRow,  // 13 incinerator
     injectionRow,  // 14 syringe injection
     stabRow,  // 15 knife attack
     lighterRow,  // 16 lighter
@@ -147,11 +147,11 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     clawCraneRow,   // 39 toy crane
     pumpkinRow,     // 40 pumpkin
     bodyTrashBasementRow,  // 41 body, trash, basement, gravel
-    notWrittenYet,  // 42 armed human in zombie mode
+    reloadClassmateRow,  // 42 armed human in zombie mode
     cafeCustomerRow,  // 43 café customer
     sleeperRow,     // 44 sleeping character
-    notWrittenYet,  // 45 straddling
-    notWrittenYet,  // 46 near a human
+    getOffStraddledRow,  // 45 straddling
+    nearHumanRow,  // 46 near a human
     draggingOrCarryingRow,  // 47 dragging or carrying
     vendingAndCountersRow,  // 48 vending machines and food counters
     getOffRow,  // 49 riding a bus or tram

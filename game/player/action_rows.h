@@ -40,6 +40,15 @@ RowOutcome swingRow(ActionFrame& f);         // 17
 RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
+// The online ghosts, the held items' X, the rumour seats and the incinerator.
+RowOutcome ghostGiveRow(ActionFrame& f);       // 10
+RowOutcome heldItemRow(ActionFrame& f);        // 11
+RowOutcome rumourTerminalRow(ActionFrame& f);  // 12
+RowOutcome incineratorRow(ActionFrame& f);     // 13
+// Beside another character: the reload, getting off and the talk prompt.
+RowOutcome reloadClassmateRow(ActionFrame& f);  // 42
+RowOutcome getOffStraddledRow(ActionFrame& f);  // 45
+RowOutcome nearHumanRow(ActionFrame& f);        // 46
 
 // The cafés, the chairs, the ski board and the barber chair.
 RowOutcome chairsBoardBarberRow(ActionFrame& f);  // 36

@@ -13,6 +13,7 @@
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/player/action_rows.h"
+#include "game/player/near_character.h"
 #include "game/player/player_support.h"
 
 namespace game {
@@ -54,15 +55,12 @@ std::string question(const Character& p, const Character& partner, const char* e
   return line;
 }
 
+// In a talk, L closes whichever sheet is open.
 void toggleInfoSheet(Character& p, int no2) {
-  if (p.informationWindow) {
-    if (auto* text = componentAt<eng::Text>(p.Text)) text->text.clear();
-    p.informationWindow = false;
-    p.informationNo = -1;
-  } else {
-    p.informationWindow = true;
-    p.informationNo = no2;
-  }
+  if (p.informationWindow)
+    closeInfoSheet(p);
+  else
+    toggleInfoSheetOf(p, no2);
 }
 
 // The player passes on the question: neither asks the other again at once.

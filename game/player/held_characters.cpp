@@ -7,13 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
-#include "engine/ui/text.h"
 #include "game/character/character.h"
 #include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/player/action_rows.h"
 #include "game/player/bodies_trash_basement.h"
+#include "game/player/near_character.h"
 #include "game/player/player_support.h"
 
 namespace game {
@@ -31,18 +31,6 @@ const char* tr(const char* english, const char* chinese) { return Main::English 
 
 // A character with a body at roster number `no`, or nullptr.
 Character* heldCharacter(int no) { return no >= 0 && Main::rosterBody(no) ? Main::rosterCharacter(no) : nullptr; }
-
-// L at a character: the sheet shown on it closes, anything else opens it on it.
-void toggleInfoSheet(Character& p, int no2) {
-  if (p.informationWindow && p.informationNo == no2) {
-    if (auto* text = componentAt<eng::Text>(p.Text)) text->text.clear();
-    p.informationWindow = false;
-    p.informationNo = -1;
-  } else {
-    p.informationWindow = true;
-    p.informationNo = no2;
-  }
-}
 
 std::string_view sleeperGrip(int kind) {
   switch (kind) {
@@ -84,7 +72,7 @@ RowOutcome sleeperRow(ActionFrame& f) {
   p.lookCount = 0;
   if (m.buttonL()) {
     p.playSound(m.se22);
-    toggleInfoSheet(p, n);
+    toggleInfoSheetOf(p, n);
   } else if (m.buttonR() && p.isDrag2 < 0 && p.isDrag < 0) {
     p.playSound(m.se22);
     sleeper->stopAllRoutines();

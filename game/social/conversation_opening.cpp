@@ -38,12 +38,6 @@ bool busyState(int state) {
   return false;
 }
 
-bool phoneFrameShown(const Main& m) {
-  const eng::SceneObject* frame = m.SmartPhoneFrame.get();
-  const auto* image = frame ? frame->getComponent<eng::Image>() : nullptr;
-  return frame && frame->activeInHierarchy() && image && image->enabled();
-}
-
 bool asleep(const Character& c) { return c.isSleep || c.sleep; }
 
 // A food the character may wish for: indices 2..10 and 16..20 of its list.
@@ -119,6 +113,12 @@ bool enterTalk(Character& c, int no2, const std::string& text, bool opener) {
 
 }  // namespace
 
+bool Main::phoneFrameShown() const {
+  const eng::SceneObject* frame = SmartPhoneFrame.get();
+  const auto* image = frame ? frame->getComponent<eng::Image>() : nullptr;
+  return frame && frame->activeInHierarchy() && image && image->enabled();
+}
+
 void Character::talkNearest() {
   if (isKuji || isCommunicate || timer2 > 0 || (main && main->isZombie) || isKind(Kind::guard) || isKind(Kind::maid))
     return;
@@ -159,7 +159,7 @@ bool Character::Talkable(int no2) {
   const Character* addresser = Main::rosterCharacter(no2);
   if (!addresser) return false;
   const Character& i = *addresser;
-  if (main && (phoneFrameShown(*main) || main->isSniper)) return false;
+  if (main && (main->phoneFrameShown() || main->isSniper)) return false;
   if (isDead || isCommunicate || isKuji || freeze || asleep(*this) || !isHumanKind(type) || !isNoRagDoll || isIced ||
       isRocked)
     return false;
@@ -210,7 +210,7 @@ bool Character::Talkable2(int no2) {
   if (!talker) return false;
   const Character& player = *talker;
   const Main* m = main.get();
-  if (m && (phoneFrameShown(*m) || m->isSniper)) return false;
+  if (m && (m->phoneFrameShown() || m->isSniper)) return false;
   if (isDead || isCommunicate || isKuji || state == -1 || freeze || asleep(*this) || !isNoRagDoll || isIced ||
       isRocked)
     return false;

@@ -80,7 +80,7 @@ TEST(SyringeAction, EachMedicineActsAfterItsWait) {
       case 4: EXPECT_NEAR(t.urine, c.dead ? 0 : 50, 0.5f); break;
       case 6: EXPECT_FLOAT_EQ(t.hungry, 100); break;
       case 7: EXPECT_FLOAT_EQ(t.hp, 100); EXPECT_TRUE(t.isDead); break;
-      case 8: EXPECT_TRUE(t.isIced); EXPECT_FALSE(t.isRocked); break;
+      case 8: EXPECT_TRUE(t.isIced && t.freeze && !t.isRocked); break;
       case 9: EXPECT_TRUE(t.isRocked && t.freeze && !t.isIced); break;
       default: EXPECT_FLOAT_EQ(t.hp, 100); EXPECT_FALSE(t.freeze); break;
     }
@@ -114,6 +114,32 @@ TEST(SyringeAction, PoisonNeedsTheContentGate) {
   Main::iOS = false;
   EXPECT_FLOAT_EQ(t.hp, 100);
   EXPECT_TRUE(s.syringe->empty);
+}
+
+}  // namespace
+
+namespace {
+
+// Ice and stone hold the target still, even one whose body lay limp when the
+// cover set: coming to rest on the ground it does not stand up and walk off.
+TEST(SyringeAction, IceAndStoneHoldTheTargetStill) {
+  Injection s;
+  ASSERT_TRUE(s.f.ready());
+  for (bool limp : {false, true}) {
+    for (int medicine : {8, 9}) {
+      SCOPED_TRACE(std::to_string(medicine) + (limp ? " limp" : " standing"));
+      Character& t = s.setUp(medicine);
+      if (limp) s.f.player->restoreRagDoll(t.no, false, false);
+      s.inject(t.no);
+      s.f.run.runSeconds(1.7);
+      ASSERT_TRUE(t.isIced || t.isRocked);
+      s.f.run.runSeconds(2);
+      EXPECT_TRUE(t.freeze);
+      EXPECT_TRUE(medicine == 8 ? t.isIced : t.isRocked);
+      t.isIced = t.isRocked = t.freeze = false;
+      s.f.player->restoreRagDoll(t.no, true, true);
+    }
+  }
 }
 
 }  // namespace

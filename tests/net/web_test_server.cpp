@@ -102,6 +102,9 @@ WebTestServer::WebTestServer(bool tls, int port) {
     return;
   }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop() before the thread listens would not reach it, and the join
+  // would wait for ever: a test that sends nothing ends at once.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 WebTestServer::~WebTestServer() {
