@@ -35,6 +35,7 @@ constexpr float kPrincipalDeskReach = 1.2f;
 constexpr float kPrincipalReach = 1.5f;
 constexpr float kDressReach = 1;
 constexpr float kClerkReach = 2;
+// The clerk's distance from the counter when no living clerk is on duty.
 constexpr float kNoClerk = 99;
 constexpr float kPhotoReach = 3;
 constexpr int kZombieGirl = 54;
@@ -43,13 +44,12 @@ constexpr int kBusStop1 = 29;
 constexpr int kBusStop2 = 30;
 constexpr int kVehicleKinds = 8;
 
-float distanceTo(const Character& p, const eng::SceneObject* o) {
-  return o ? eng::Vector3::distance(p.transform().position(), o->transform().position()) : kNoClerk;
+float distanceTo(const Character& p, const eng::SceneObject& o) {
+  return eng::Vector3::distance(p.transform().position(), o.transform().position());
 }
 
-bool near(const Character& p, const eng::ObjectRef& o, float reach) {
-  return o && distanceTo(p, o.get()) < reach;
-}
+// Strictly nearer than `reach`; never for a fixture the scene lacks.
+bool near(const Character& p, const eng::ObjectRef& o, float reach) { return o && distanceTo(p, *o) < reach; }
 
 const char* text(const char* english, const char* chinese) { return Main::English ? english : chinese; }
 
@@ -220,7 +220,7 @@ RowOutcome missionRewardRow(ActionFrame& f) {
   Main& m = f.main;
   const Character* principal = living(Main::TeacherStartNo + Main::classMax + 1);
   if (!principal || !near(p, p.principalDesk, kPrincipalDeskReach) ||
-      distanceTo(p, &principal->gameObject()) >= kPrincipalReach)
+      distanceTo(p, principal->gameObject()) >= kPrincipalReach)
     return RowOutcome::notApplicable;
   p.showActionText1(text("(A)Get the mission reward", "(A)领取使命报酬"));
   if (m.buttonA()) {

@@ -264,3 +264,61 @@ TEST(Fixtures, TheSwingsSwingWhileRiddenAndBoardFromTheirTriggers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Fixtures, TheMissionRewardNeedsTheLivingPrincipalAtTheDesk) {
+  Stand s;
+  ASSERT_TRUE(s.ready() && s.p.principalDesk);
+  const int principalNo = Main::TeacherStartNo + Main::classMax + 1;
+  const eng::Vector3 desk = s.p.principalDesk->transform().position();
+  Character* principal = walkers::place(s.f.run, principalNo, desk + eng::Vector3(0, 0, 1.2f), 3);
+  ASSERT_TRUE(principal);
+  s.m.mis1.locked[0] = 1;
+  s.at(desk + eng::Vector3(0, 0, 0.5f));
+  principal->isDead = true;
+  EXPECT_EQ(s.rows(kFirst, 23), RowOutcome::notApplicable);
+  principal->isDead = false;
+  EXPECT_EQ(s.rows(kFirst, 23), RowOutcome::endFrame);
+  EXPECT_EQ(s.prompt(), "(A)Get the mission reward");
+  s.press('A');
+  s.rows(kFirst, 23);
+  EXPECT_EQ(s.m.mis1.locked[0], 2);
+}
+
+TEST(Fixtures, ThePhotoBoothPosesOnlyThoseFreeToPoseWithinThreeMetres) {
+  Stand s{4};
+  ASSERT_TRUE(s.ready());
+  s.f.putPlayer({});
+  s.free();
+  struct Case {
+    eng::Vector3 at;
+    int state;
+    bool dragged;
+    bool poses;
+  } cases[] = {{{0, 0, 2.9f}, 0, false, true},
+               {{0, 0, 3.1f}, 0, false, false},
+               {{2, 0, 0}, static_cast<int>(Character::st::actToilet), false, false},
+               {{-2, 0, 0}, 0, true, false}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Character& c = s.f.put(static_cast<int>(i), cases[i].at);
+    c.state = cases[i].state;
+    c.timer4 = 0;
+    if (cases[i].dragged) s.p.isDrag = c.no;
+  }
+  s.m.inPrecra = true;
+  s.press('B');
+  EXPECT_EQ(s.rows(kFirst, kLast), RowOutcome::endFrame);
+  EXPECT_EQ(s.prompt2(), "(A)capture (B)pose (R)cap+SNS");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Character& c = s.f.at(static_cast<int>(i));
+    EXPECT_EQ(c.timer4 >= 2 && c.timer4 <= 7, cases[i].poses);
+    if (cases[i].poses) {
+      EXPECT_LT(eng::Quaternion::angle(c.transform().rotation(), eng::Quaternion::euler(0, 180, 0)), 0.01f);
+    }
+  }
+  EXPECT_GE(s.p.timer4, 2) << "the player poses too";
+}
+
+}  // namespace
