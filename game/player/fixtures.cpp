@@ -348,7 +348,10 @@ RowOutcome photoBoothRow(ActionFrame& f) {
   Main& m = f.main;
   if (m.inPrecra) {
     p.showActionText2(text("(A)capture (B)pose (R)cap+SNS", "(A)摄影 (B)姿势 (R)摄影+SNS"));
-    if (m.buttonB()) strikePoses(p, m);
+    if (m.buttonB()) {
+      p.playSound(m.se22);
+      strikePoses(p, m);
+    }
     if (m.buttonA()) {
       p.playSound(m.se38);
       m.startRoutine(m.Capture());
