@@ -251,7 +251,8 @@ void limpBodyStep(Character& c) {
 
   auto* body = componentAt<eng::Rigidbody>(c.rb);
   if (c.magicFlag || !body || body->isKinematic()) return;
-  if ((p && p->isDrag2 == c.no) || c.isDead) return;
+  // Ice and stone hold a body still until they are lifted, never a landing.
+  if ((p && p->isDrag2 == c.no) || c.isDead || c.isIced || c.isRocked) return;
   const float rising = body->velocity().y;
   if (rising < 0 || rising > 0.05f) return;
   eng::PhysicsWorld* physics = physicsWorld();
