@@ -1563,7 +1563,8 @@ def build_small_world_items():
 FURNITURE_SCALE = 0.2
 
 
-def furniture(name, parts, comps):
+def furniture(name, parts, comps, zones=()):
+    """`zones`: (name, center, size) trigger boxes under the piece, in metres."""
     f = FURNITURE_SCALE
     item = Item(name, name)
     for kind, part, size, pos, color in parts:
@@ -1571,7 +1572,10 @@ def furniture(name, parts, comps):
             item.add(box(part, tuple(x * f for x in size), tuple(x * f for x in pos), color))
         else:
             item.add(cyl(part, size[0] * f, size[1] * f, tuple(x * f for x in pos), color))
-    template(name, item.build(comps + [item.auto_box()]))
+    triggers = [obj(zone, tuple(x * f for x in center), layer="Ignore Raycast",
+                    comps=[box_collider((0, 0, 0), tuple(x * f for x in size), trigger=True)])
+                for zone, center, size in zones]
+    template(name, item.build(comps + [item.auto_box()], extra_children=triggers))
 
 
 def fox_tail():
@@ -1594,7 +1598,9 @@ def classroom_furniture():
                          ("box", "drawer", (0.56, 0.1, 0.36), (0, 0.64, 0), "wood"),
                          ("box", "textbook", (0.18, 0.02, 0.25), (-0.13, 0.74, 0), "teal"),
                          ("box", "notebook", (0.17, 0.01, 0.24), (0.13, 0.735, 0.02), "white")] + desk_legs,
-              [comp("desk", owner=-1, ob1="./textbook", ob2="./notebook")])
+              [comp("desk", owner=-1, ob1="./textbook", ob2="./notebook")],
+              # Where the player stands to put the held item into the desk.
+              zones=[("schoolDesk", (0, 0.5, 0), (1.0, 1.0, 1.2))])
     furniture("desk01", [("box", "top", (1.2, 0.04, 0.6), (0, 0.74, 0), "wood"),
                          ("box", "front", (1.16, 0.6, 0.03), (0, 0.42, 0.28), "brown"),
                          ("box", "side", (0.03, 0.72, 0.56), (-0.57, 0.36, 0), "brown"),
@@ -1805,6 +1811,9 @@ def build_effects():
     template("Blood", obj("Blood", scale=(0.03, 0.001, 0.03), layer="Ignore Raycast",
                           comps=[comp("Blood"), box_collider((0, 0, 0), (1, 100, 1), trigger=True)],
                           children=[mesh_child("puddle", "Cylinder", "blood", scale=(1, 0.5, 1))]))
+    # One grain of the sand poured back into a dug hole; up to 500 lie about at once.
+    template("suna", obj("suna", comps=[rigidbody(0.01), sphere_collider((0, 0, 0), 0.03)],
+                         children=[mesh_child("grain", "Sphere", "beige", scale=(0.06, 0.06, 0.06))]))
     template("Urine", obj("Urine", layer="Ignore Raycast", children=[
         mesh_child("puddle", "Cylinder", "urine", (0, 0.003, 0), scale=(0.6, 0.002, 0.45))]))
     template("Eff_Blood_1", obj("Eff_Blood_1", comps=[

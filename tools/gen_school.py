@@ -692,7 +692,9 @@ def gym():
     parts.append(solid("gym", ((x0 + x1) / 2, h + 0.15, (z0 + z1) / 2), (x1 - x0, 0.3, z1 - z0), "Roof", nav=None))
     parts.append(node("vaulting horse", (-36, 0, -36), layer=0,
                       comps=[comp("BoxCollider", isTrigger=True, center=[0, 0.7, 0], size=[1.6, 1.4, 2.4])],
-                      children=[solid("body", (0, 0.55, 0), (0.5, 1.1, 1.4), "Wood")]))
+                      # The vault starts 1 m before the horse's origin and lands 0.4 m past it:
+                      # the box stands on the near side, so the landing is clear of it.
+                      children=[solid("body", (0, 0.55, -0.35), (0.9, 1.1, 0.5), "Wood")]))
     for z in (-36, -44, -52):
         parts.append(solid("glass", (x1 + 0.13, 5.5, z), (0.05, 1.5, 4.0), "Glass", nav=None, layer=0))
     parts += [light("GymLight", (-34, 6.5, -40), indoor=True), light("GymLight", (-20, 6.5, -40), indoor=True),
@@ -750,9 +752,13 @@ def fields_and_courts():
     x0, x1, z0, z1 = GARDEN
     for i in range(4):
         parts.append(visual("flowerBed", ((x0 + x1) / 2, 0.1, z0 + 4 + 6 * i), (x1 - x0 - 6, 0.2, 2.0), "Flower"))
-    parts.append(node("sandPile", (-27, 0, 6), comps=[comp("suna")], children=[
-        visual("sand", (0, 0.15, 0), (2.0, 0.3, 2.0), "Dirt", mesh="Sphere"),
-        trigger("gravel", (0, 0.5, 0), (2.2, 1.0, 2.2), layer=0)]))
+    # The pile is turned so that its z is up: the gravel's local z is the depth
+    # of the hole dug in it. The sand heap is turned back to lie flat, and stays
+    # outside the gravel, whose last fill clears everything under it.
+    parts.append(node("sandPile", (-27, 0, 6), (-90, 0, 0), children=[
+        visual("sand", (0, 0, 0.15), (2.0, 0.3, 2.0), "Dirt", rot=(90, 0, 0), mesh="Sphere"),
+        node("gravel", layer=0, comps=[comp("BoxCollider", isTrigger=True, center=[0, 0, 0.5], size=[2.2, 2.2, 1.0]),
+                                       comp("suna")])]))
     # School gate posts and the front path.
     for z in (-0.5, 33.5):
         parts.append(solid("gatePost", (50, 1.4, z), (0.8, 2.8, 0.8), "Stone"))

@@ -606,6 +606,14 @@ class Character : public eng::Behaviour {
   void heliFire();
   // One shovel stroke at the gravel of `sunaObj`: dig while no hole is open, fill once one is.
   eng::Routine DigFill();
+  // Dead body no2 taken out of the world: a spawned zombie's object destroyed
+  // and its roster entries emptied, anyone else marked gone; nothing for the living.
+  void makeDeadbodyToExit(int no2);
+  // The vault over the box at pickupItemObj and the lift rides (start to goal,
+  // goal to start), counted in frames with freeze held throughout.
+  eng::Routine tobibako();
+  eng::Routine moveLift();
+  eng::Routine moveLift2();
   eng::Routine statePee();
   eng::Routine ZombieAttack(int no2);
   void updateKasa();

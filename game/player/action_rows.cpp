@@ -126,19 +126,19 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     gunRow,  // 18 gun
     kickRow,  // 19 kick or punch
     flyOrJumpRow,   // 20 R: fly or jump
-    notWrittenYet,  // 21 lift
-    notWrittenYet,  // 22 scale and height gauge
-    notWrittenYet,  // 23 mission reward
-    notWrittenYet,  // 24 costume
-    notWrittenYet,  // 25 balls
-    notWrittenYet,  // 26 bus stops
-    notWrittenYet,  // 27 shop counter
-    notWrittenYet,  // 28 mount a vehicle
-    notWrittenYet,  // 29 reload
-    notWrittenYet,  // 30 photo booth
-    notWrittenYet,  // 31 swings
-    notWrittenYet,  // 32 money
-    notWrittenYet,  // 33 house and school fixtures
+    liftRow,  // 21 lift
+    scaleAndRodRow,  // 22 scale and height gauge
+    missionRewardRow,  // 23 mission reward
+    dressUpRow,  // 24 costume
+    ballsRow,  // 25 balls
+    busStopRow,  // 26 bus stops
+    shopCounterRow,  // 27 shop counter
+    mountVehicleRow,  // 28 mount a vehicle
+    reloadRow,  // 29 reload
+    photoBoothRow,  // 30 photo booth
+    swingsRow,  // 31 swings
+    moneyRow,  // 32 money
+    houseAndSchoolTriggersRow,  // 33 house and school fixtures
     cartAndCafeRow,  // 34 cart and café ingredients
     shopGoodsRow,   // 35 shop goods
     chairsBoardBarberRow,  // 36 chairs, ski board, barber chair

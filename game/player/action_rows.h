@@ -70,6 +70,22 @@ RowOutcome pumpkinRow(ActionFrame& f);            // 40
 RowOutcome bodyTrashBasementRow(ActionFrame& f);  // 41
 RowOutcome sleeperRow(ActionFrame& f);            // 44
 
+// Fixtures where the player stands (game/player/fixtures.cpp) and the
+// triggers of houses and the school (game/player/house_triggers.cpp).
+RowOutcome liftRow(ActionFrame& f);                   // 21
+RowOutcome scaleAndRodRow(ActionFrame& f);            // 22
+RowOutcome missionRewardRow(ActionFrame& f);          // 23
+RowOutcome dressUpRow(ActionFrame& f);                // 24
+RowOutcome ballsRow(ActionFrame& f);                  // 25
+RowOutcome busStopRow(ActionFrame& f);                // 26
+RowOutcome shopCounterRow(ActionFrame& f);            // 27
+RowOutcome mountVehicleRow(ActionFrame& f);           // 28
+RowOutcome reloadRow(ActionFrame& f);                 // 29
+RowOutcome photoBoothRow(ActionFrame& f);             // 30
+RowOutcome swingsRow(ActionFrame& f);                 // 31
+RowOutcome moneyRow(ActionFrame& f);                  // 32
+RowOutcome houseAndSchoolTriggersRow(ActionFrame& f);  // 33
+
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart
 RowOutcome cafeIngredientsRow(ActionFrame& f);  // 34, then: the café tray and counter

@@ -17,6 +17,7 @@
 #include "game/combat/missing_part.h"
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
+#include "game/ui/costume_step.h"
 #include "game/ui/settings_captions.h"
 
 namespace game {
@@ -47,31 +48,6 @@ bool nextVolume(float& volume) {
 
 void setVolume(eng::Component* source, float volume) {
   if (auto* audio = dynamic_cast<eng::AudioSource*>(source)) audio->volume = volume;
-}
-
-// The costume steps of the setup menu. The Naoko body wraps at its own
-// costumes as the top menu does; the Sakura body has only its own dress.
-void stepCostume(const Main& main, Character& c, int step) {
-  const bool female = c.sex != 1;
-  if (female && c.model == 3) {
-    c.cosNo = 0;
-    return;
-  }
-  const int naokoCount = static_cast<int>(main.naokoMaterials.size());
-  c.cosNo += step;
-  if (step > 0) {
-    if (female && c.cosNo == 13) c.cosNo = 30;
-    if (female && c.model == 2 && c.cosNo >= naokoCount) c.cosNo = 0;
-    if (female && c.model == 1 && c.cosNo > main.cosNoMax1) c.cosNo = 0;
-    if (female && c.model == 0 && c.cosNo > main.cosNoMax) c.cosNo = 0;
-    if (!female && c.cosNo >= 11) c.cosNo = 0;
-  } else {
-    if (female && c.cosNo == 29) c.cosNo = 12;
-    if (female && c.model == 2 && c.cosNo < 0) c.cosNo = std::max(0, naokoCount - 1);
-    if (female && c.model == 1 && c.cosNo < 0) c.cosNo = main.cosNoMax1;
-    if (female && c.model == 0 && c.cosNo < 0) c.cosNo = main.cosNoMax;
-    if (!female && c.cosNo < 0) c.cosNo = 9;
-  }
 }
 
 // One step of a look number: past `last` it starts again at `first`.
@@ -114,6 +90,29 @@ void enableRenderer(const eng::ObjectRef& part) {
 }
 
 }  // namespace
+
+void stepCostume(const Main& main, Character& c, int step) {
+  const bool female = c.sex != 1;
+  if (female && c.model == 3) {
+    c.cosNo = 0;
+    return;
+  }
+  const int naokoCount = static_cast<int>(main.naokoMaterials.size());
+  c.cosNo += step;
+  if (step > 0) {
+    if (female && c.cosNo == 13) c.cosNo = 30;
+    if (female && c.model == 2 && c.cosNo >= naokoCount) c.cosNo = 0;
+    if (female && c.model == 1 && c.cosNo > main.cosNoMax1) c.cosNo = 0;
+    if (female && c.model == 0 && c.cosNo > main.cosNoMax) c.cosNo = 0;
+    if (!female && c.cosNo >= 11) c.cosNo = 0;
+  } else {
+    if (female && c.cosNo == 29) c.cosNo = 12;
+    if (female && c.model == 2 && c.cosNo < 0) c.cosNo = std::max(0, naokoCount - 1);
+    if (female && c.model == 1 && c.cosNo < 0) c.cosNo = main.cosNoMax1;
+    if (female && c.model == 0 && c.cosNo < 0) c.cosNo = main.cosNoMax;
+    if (!female && c.cosNo < 0) c.cosNo = 9;
+  }
+}
 
 void Main::showSpeed() {
   std::string text = "系统速度:";
