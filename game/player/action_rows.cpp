@@ -110,7 +110,7 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     notWrittenYet,  //  2 riding a vehicle
     notWrittenYet,  //  3 card game
     notWrittenYet,  //  4 item window
-    notWrittenYet,  //  5 locker window
+    lockerWindowRow,  //  5 locker window
     conversationRow,  //  6 conversation
     notWrittenYet,  //  7 window gates
     notWrittenYet,  //  8 phone
@@ -155,13 +155,13 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     draggingOrCarryingRow,  // 47 dragging or carrying
     notWrittenYet,  // 48 vending machines and food counters
     notWrittenYet,  // 49 riding a bus or tram
-    notWrittenYet,  // 50 info key
-    notWrittenYet,  // 51 home and spawn point
-    notWrittenYet,  // 52 zombie spawn spot
-    notWrittenYet,  // 53 toilets
-    notWrittenYet,  // 54 seats
-    notWrittenYet,  // 55 manager spots
-    notWrittenYet,  // 56 free seat, locker, pose and crouch, items
+    infoKeyRow,  // 50 info key
+    homeAndSpawnRow,  // 51 home and spawn point
+    zombieTrapRow,  // 52 zombie spawn spot
+    toiletsRow,  // 53 toilets
+    pooledSeatsRow,  // 54 seats
+    managerSpotsRow,  // 55 manager spots
+    freeSeatOrRestRow,  // 56 free seat, locker, pose and crouch, items
 };
 
 }  // namespace game

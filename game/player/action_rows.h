@@ -40,6 +40,15 @@ RowOutcome swingRow(ActionFrame& f);         // 17
 RowOutcome gunRow(ActionFrame& f);           // 18
 RowOutcome kickRow(ActionFrame& f);          // 19
 RowOutcome draggingOrCarryingRow(ActionFrame& f);  // 47
+// The toilets, seats, beds, bath, locker and postures.
+RowOutcome lockerWindowRow(ActionFrame& f);    //  5
+RowOutcome infoKeyRow(ActionFrame& f);         // 50
+RowOutcome homeAndSpawnRow(ActionFrame& f);    // 51
+RowOutcome zombieTrapRow(ActionFrame& f);      // 52
+RowOutcome toiletsRow(ActionFrame& f);         // 53
+RowOutcome pooledSeatsRow(ActionFrame& f);     // 54
+RowOutcome managerSpotsRow(ActionFrame& f);    // 55
+RowOutcome freeSeatOrRestRow(ActionFrame& f);  // 56
 
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart

@@ -3,8 +3,10 @@
 // ("/Canvas/Game/Joypad/PadA" .. "PadR"). Pointer events on its image become
 // three flags the manager's input reads poll:
 //   onClicked  set by a click (press and release over the pad); cleared in
-//              every physics step and late step, and by the player's update
-//              once it has acted on it, so one click is one player frame
+//              every late step, and by the player's update once it has acted
+//              on it, so one click is one player frame. A click injected
+//              between frames (a test, a scripted --click) is the next
+//              frame's: its physics steps leave it standing
 //   onDown     held: set on press, cleared on release
 //   onUp       released: set on release, cleared on press
 // Held, the pad grows 1.5 times and turns opaque; a click plays a 21-frame
@@ -42,7 +44,6 @@ class Joypad : public eng::Behaviour {
 
   void fields(eng::FieldVisitor& v) override;
   void onCreate() override;
-  void onPhysicsStep() override { onClicked = false; }
   void onLateFrame() override { onClicked = false; }
 
   void Clicked();
