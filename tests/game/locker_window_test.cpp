@@ -42,8 +42,10 @@ struct Locker : Rest {
     f.run.runFrames(1);
     eng::input().releaseButton("joystick button 2");
     f.run.runFrames(1);
+    const RowOutcome outcome = walk(kLockerWindowRow);
+    f.run.runFrames(1);  // the release read once, as a frame reads it
     p().freeze = false;
-    return walk(kLockerWindowRow);
+    return outcome;
   }
   RowOutcome pressPad(char pad) { return pad == 'X' ? pressX() : press({pad}, kLockerWindowRow); }
   bool panelShown() { return p().PanelImage && p().PanelImage->activeSelf(); }
@@ -58,7 +60,8 @@ TEST(LockerWindow, TheLockerOpensItsDoorAndTheWindowAndAClosesBoth) {
   ASSERT_TRUE(l.open());
   EXPECT_TRUE(l.panelShown());
   EXPECT_NEAR(l.door->transform().localPosition().z, 0.523f, 1e-4f);
-  EXPECT_EQ(l.walk(kLockerWindowRow), RowOutcome::endFrame);  // the window gate follows: nothing below acts
+  game::ActionFrame frame{l.p(), l.m()};
+  EXPECT_EQ(game::lockerWindowRow(frame), RowOutcome::goOn);  // no button: the window gate after it holds the frame
   EXPECT_EQ(l.line1(), "(A)Cancel (B)Costume (X)HairColor\n (Y)EyeColor (R)HairStyle (L)EyeGlasses");
   EXPECT_EQ(l.pressPad('A'), RowOutcome::endFrame);
   EXPECT_FALSE(l.p().lockerWindow);

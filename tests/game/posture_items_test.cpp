@@ -119,7 +119,7 @@ TEST(PostureAndItems, TheStowedItemIsTakenInHandThenTheMenuOffered) {
 struct Bath : Rest {
   Bath() : Rest(1) {}
   const eng::ObjectRef& spot() { return m().points[8]; }
-  // The player beside bath spot 8 with `emotion`; the lover `metres` away, or none.
+  // The player beside bath spot 8 with `emotion`; the lover `metres` from the spot, or none.
   void take(float emotion, float metres = -1) {
     putPlayerAt(spot(), {0.3f, 0, 0});
     p().emotion = emotion;
@@ -128,7 +128,7 @@ struct Bath : Rest {
       Character& lover = f.put(0, {});
       talk_scene::freeToTalk(lover);
       lover.hp = 10;
-      lover.transform().setPosition(p().transform().position() + eng::Vector3(metres, 0, 0));
+      lover.transform().setPosition(spot()->transform().position() + eng::Vector3(metres, 0, 0));
       p().lover = lover.no;
     }
     walk();

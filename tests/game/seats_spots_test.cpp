@@ -228,7 +228,9 @@ TEST(SeatsAndSpots, TheBedTakesALoverWithinThreeMetres) {
 
 TEST(SeatsAndSpots, AFreeSeatHolderFarAwayIsReleasedANearOneKeepsItUntilThePlayerSits) {
   Rest r(1);
-  ASSERT_TRUE(r.ready() && Main::freeSeat[0]);
+  ASSERT_TRUE(r.ready());
+  Main::freeSeat[0] = r.f.run.find("/School/FreeSeat/Chair (0)");  // bound when play starts
+  ASSERT_TRUE(Main::freeSeat[0]);
   const eng::ObjectRef seat = Main::freeSeat[0];
   Character& holder = r.f.put(0, {});
   for (float metres : {3.1f, 2.9f}) {
