@@ -27,7 +27,10 @@ constexpr float kBathEmotion = 10;
 constexpr int kFemaleBathCostume = 4;
 constexpr int kMaleBathCostume = 5;
 
-const char* tr(const char* english, const char* chinese) { return Main::English ? english : chinese; }
+const Bilingual kFeelGood{"It's feel good.", "心情舒畅"};
+const Bilingual kTakeBath{"(A)Take a bath", "(A)洗个澡"};
+const Bilingual kItemEquip{"(A)Item equip", "(A)物品装备"};
+const Bilingual kItemMenu{"(A)Item Menu", "(A)项目菜单"};
 
 bool holds(const eng::ObjectRef& o, const char* name) { return o && o->name() == name; }
 
@@ -131,7 +134,7 @@ int bathCostume(const Character& c) { return c.sex == 1 ? kMaleBathCostume : kFe
 // Rested and glad: full health, the line, and +10 emotion below the full 100.
 void feelGood(Character& c) {
   c.hp = c.hpMax;
-  c.showTalkText(tr("It's feel good.", "心情舒畅"));
+  c.showTalkText(tr(kFeelGood));
   if (c.emotion < kFullEmotion) {
     c.pointText("+10 emotion", eng::Color::white());
     c.emotion += kBathEmotion;
@@ -172,7 +175,7 @@ void takeBath(Character& p, Main& m, const eng::SceneObject& spot) {
 }  // namespace
 
 RowOutcome bathAt(ActionFrame& f, const eng::SceneObject& spot) {
-  f.player.showActionText1(tr("(A)Take a bath", "(A)洗个澡"));
+  f.player.showActionText1(tr(kTakeBath));
   if (f.main.buttonA()) takeBath(f.player, f.main, spot);
   return RowOutcome::endFrame;
 }
@@ -191,12 +194,12 @@ RowOutcome lockerPostureOrItems(ActionFrame& f) {
   }
   if (p.isStateEat) return RowOutcome::notApplicable;
   if (!p.holdItem && p.holdItem2) {
-    p.showActionText2(tr("(A)Item equip", "(A)物品装备"));
+    p.showActionText2(tr(kItemEquip));
     if (m.buttonA()) equipStowed(p, m);
     return RowOutcome::endFrame;
   }
   if (p.holdItem && !p.itemWindow) {
-    p.showActionText2(tr("(A)Item Menu", "(A)项目菜单"));
+    p.showActionText2(tr(kItemMenu));
     if (m.buttonA()) {
       p.playSound(m.se22);
       p.itemWindow = true;

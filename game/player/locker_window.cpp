@@ -23,6 +23,9 @@ constexpr int kFemaleCostumeGapFrom = 13;
 constexpr int kFemaleCostumeGapTo = 30;
 constexpr int kMaleCostumes = 11;
 
+const Bilingual kLockerButtons{"(A)Cancel (B)Costume (X)HairColor\n (Y)EyeColor (R)HairStyle (L)EyeGlasses",
+                               "(A)取消(B)服装(X)发色\n(Y)瞳色(R)发型(L)眼镜"};
+
 void setRootMotion(Character& p, bool on) {
   if (eng::Animator* animator = playerAnimator(p)) animator->applyRootMotion = on;
 }
@@ -95,8 +98,7 @@ RowOutcome lockerWindowRow(ActionFrame& f) {
     closeLocker(p);
     return RowOutcome::endFrame;
   }
-  p.showActionText1(Main::English ? "(A)Cancel (B)Costume (X)HairColor\n (Y)EyeColor (R)HairStyle (L)EyeGlasses"
-                                  : "(A)取消(B)服装(X)发色\n(Y)瞳色(R)发型(L)眼镜");
+  p.showActionText1(tr(kLockerButtons));
   int* changed = nullptr;
   int next = 0;
   if (m.buttonA()) {

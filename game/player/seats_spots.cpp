@@ -39,7 +39,10 @@ constexpr int kLoverKindLimit = 49;
 enum Spot { kSeat2 = 2, kBed3 = 3, kTypingSeat = 4, kBath5 = 5, kBath8 = 8, kSeat17 = 17, kBed18 = 18,
             kToiletSeat = 19, kStylingSeat = 24, kStove = 25 };
 
-const char* tr(const char* english, const char* chinese) { return Main::English ? english : chinese; }
+const Bilingual kStyleHair{"Hair (A)Style (B)Color", "(A)发型(B)发色"};
+const Bilingual kSitDownPooled{"(A)Sit Down", "(A)坐下"};
+const Bilingual kSleep{"(A)Sleep", "(A)睡觉"};
+const Bilingual kCook{"(A)Cook($1)", "(A)料理(100日元)"};
 
 float distanceTo(const Character& p, const eng::SceneObject& o) {
   return eng::Vector3::distance(p.transform().position(), o.transform().position());
@@ -135,7 +138,7 @@ int spotNear(const Character& p, const Main& m) {
 RowOutcome styleHair(ActionFrame& f) {
   Character& p = f.player;
   Main& m = f.main;
-  p.showActionText1(tr("Hair (A)Style (B)Color", "(A)发型(B)发色"));
+  p.showActionText1(tr(kStyleHair));
   if (m.buttonA()) {
     p.playSound(m.se22);
     p.hairNo = nextHairStyle(p.sex, p.hairNo);
@@ -212,7 +215,7 @@ RowOutcome seatAtSpot(ActionFrame& f, int k) {
     seat = freeStall();
     if (!seat || distanceTo(p, *seat) >= kStallReach) return RowOutcome::notApplicable;
   }
-  p.showActionText1(tr("(A)Sit down", "(A)坐下"));
+  p.showActionText1(tr(kSitDownPrompt));
   if (!m.buttonA()) return RowOutcome::endFrame;
   if (plain) p.gunDrop();
   sitAtSpot(p, m, *seat, k == kTypingSeat ? "typing" : "SitDown");
@@ -221,6 +224,8 @@ RowOutcome seatAtSpot(ActionFrame& f, int k) {
 }
 
 }  // namespace
+
+const Bilingual kSitDownPrompt{"(A)Sit down", "(A)坐下"};
 
 void sitDown(Character& p, Main& m, const char* pose, bool keepSleep) {
   p.playSound(m.se22);
@@ -250,7 +255,7 @@ RowOutcome pooledSeatsRow(ActionFrame& f) {
                   Entry{Pool::sea, pools->SeaChairs, pools->SeaChairsOwn}}) {
     const int i = freeEntry(e.seats, e.owners, trigger);
     if (i < 0) continue;
-    p.showActionText1(tr("(A)Sit Down", "(A)坐下"));
+    p.showActionText1(tr(kSitDownPooled));
     if (f.main.buttonA()) {
       e.owners[static_cast<std::size_t>(i)] = p.no;
       sitOnPoolSeat(p, f.main, e.pool, *trigger);
@@ -271,12 +276,12 @@ RowOutcome managerSpotsRow(ActionFrame& f) {
   if (k == kStylingSeat && p.isSitdown) return styleHair(f);
   if ((k == kBath5 || k == kBath8) && !p.isBath) return bathAt(f, *spot);
   if ((k == kBed3 || k == kBed18) && !p.isSleep) {
-    p.showActionText1(tr("(A)Sleep", "(A)睡觉"));
+    p.showActionText1(tr(kSleep));
     if (m.buttonA()) sleepInBed(p, m, *spot);
     return RowOutcome::goOn;
   }
   if (k == kStove && p.timer6 <= 0 && p.money >= kCookCents) {
-    p.showActionText1(tr("(A)Cook($1)", "(A)料理(100日元)"));
+    p.showActionText1(tr(kCook));
     if (m.buttonA()) cook(p, m);
     return RowOutcome::goOn;
   }
@@ -310,7 +315,7 @@ RowOutcome freeSeatOrRestRow(ActionFrame& f) {
       Main::FreeSeats[i] = -1;
     }
   }
-  p.showActionText1(tr("(A)Sit down", "(A)坐下"));
+  p.showActionText1(tr(kSitDownPrompt));
   if (!m.buttonA()) return RowOutcome::endFrame;
   p.gunDrop();
   sitDown(p, m, "SitDown", true);

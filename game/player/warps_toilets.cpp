@@ -32,7 +32,10 @@ constexpr float kSeatLift = 0.16f;
 constexpr float kUrinalStep = 0.2f;
 constexpr float kUrinalLift = 0.24f;
 
-const char* tr(const char* english, const char* chinese) { return Main::English ? english : chinese; }
+const Bilingual kGood{"good", "爽快"};
+const Bilingual kGoToSchool{"(A)Go to school", "(A)上学"};
+const Bilingual kGoHome{"(A)Go to my home", "(A)回家"};
+const Bilingual kPee{"(A)Pee", "(A)帮上忙"};
 
 bool near(const Character& p, const eng::ObjectRef& spot) {
   const eng::SceneObject* o = spot.get();
@@ -93,10 +96,12 @@ void useUrinal(Character& p, Main& m, Main2& rooms, int place) {
     reportPlayerMissing(p, "playerHipmaster");
   p.urine = 0;
   p.wow(false);
-  p.showTalkText(tr("good", "爽快"));
+  p.showTalkText(tr(kGood));
 }
 
 }  // namespace
+
+const std::string& tr(const Bilingual& text) { return Main::English ? text.english : text.chinese; }
 
 bool handsFree(const Character& p) {
   return p.isDrag < 0 && p.isDrag2 < 0 && p.isDakko < 0 && p.isStraddle < 0 && !p.isBus;
@@ -108,7 +113,7 @@ void relieve(Character& p, Main& m) {
   p.pointText(amount, eng::Color::white());
   p.urine = 0;
   p.playSound(m.se12);
-  p.showTalkText(tr("good", "爽快"));
+  p.showTalkText(tr(kGood));
   p.emotion += kReliefEmotion;
 }
 
@@ -135,10 +140,10 @@ RowOutcome homeAndSpawnRow(ActionFrame& f) {
   if (!handsFree(p)) return RowOutcome::notApplicable;
   const eng::SceneObject* to = nullptr;
   if (near(p, p.home)) {
-    p.showActionText1(tr("(A)Go to school", "(A)上学"));
+    p.showActionText1(tr(kGoToSchool));
     to = p.spawnp.get();
   } else if (near(p, p.spawnp)) {
-    p.showActionText1(tr("(A)Go to my home", "(A)回家"));
+    p.showActionText1(tr(kGoHome));
     to = p.home.get();
   } else {
     return RowOutcome::notApplicable;
@@ -174,13 +179,13 @@ RowOutcome toiletsRow(ActionFrame& f) {
   Main2* rooms = trigger && handsFree(p) ? componentAt<Main2>(p.main2) : nullptr;
   if (!rooms) return RowOutcome::notApplicable;
   if (const int seat = freeRestroomPlace(*rooms, trigger, "wct"); seat >= 0) {
-    p.showActionText1(tr("(A)Sit down", "(A)坐下"));
+    p.showActionText1(tr(kSitDownPrompt));
     if (f.main.buttonA()) sitOnToilet(p, f.main, *rooms, seat);
     return RowOutcome::endFrame;
   }
   const int urinal = p.urine > kReliefUrine ? freeRestroomPlace(*rooms, trigger, "toilet02") : -1;
   if (urinal < 0) return RowOutcome::notApplicable;
-  p.showActionText1(tr("(A)Pee", "(A)帮上忙"));
+  p.showActionText1(tr(kPee));
   if (f.main.buttonA()) useUrinal(p, f.main, *rooms, urinal);
   return RowOutcome::endFrame;
 }
