@@ -259,4 +259,32 @@ TEST(SeatsAndSpots, AFreeSeatHolderFarAwayIsReleasedANearOneKeepsItUntilThePlaye
   Main::sittingSeat.fill(-1);
 }
 
+TEST(SeatsAndSpots, TheFreeStallSeatsAndReliefsWithoutBeingClaimed) {
+  Rest r;
+  ASSERT_TRUE(r.ready());
+  Main::Toilet01Pos = r.f.run.find("/School/Toilet/Toilet01");  // bound when play starts
+  Main::Toilet02Pos = r.f.run.find("/School/Toilet/Toilet02");
+  ASSERT_TRUE(Main::Toilet01Pos && Main::Toilet02Pos);
+  const struct {
+    int held01, held02;
+    const eng::ObjectRef* stall;  // the one offered, or none
+  } cases[] = {{-1, -1, &Main::Toilet02Pos}, {-1, 11, &Main::Toilet01Pos}, {12, 11, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held01) + " " + std::to_string(c.held02));
+    Main::Toilet01 = c.held01;
+    Main::Toilet02 = c.held02;
+    for (const eng::ObjectRef* stall : {&Main::Toilet01Pos, &Main::Toilet02Pos}) {
+      r.putPlayerAt(*stall, {0.5f, 0, 0});
+      r.p().urine = 30;
+      r.press({'A'});
+      const bool offered = stall == c.stall;
+      EXPECT_EQ(r.p().isSitdown, offered);
+      EXPECT_FLOAT_EQ(r.p().urine, offered ? 0 : 30);
+    }
+    EXPECT_EQ(Main::Toilet01, c.held01);  // the cells are the stalls' users' to write
+    EXPECT_EQ(Main::Toilet02, c.held02);
+  }
+  Main::Toilet01 = Main::Toilet02 = -1;
+}
+
 }  // namespace
