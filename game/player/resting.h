@@ -3,12 +3,16 @@
 // the stove, the bath, the locker and the posture cycle. Each of these rows
 // is reached only while the player's hands hold nobody and it is not on a bus.
 #include <string>
+#include <vector>
 
+#include "engine/math/vector.h"
+#include "engine/scene/handle.h"
 #include "game/player/action_rows.h"
 
 namespace eng {
 class SceneObject;
-}
+using ObjectRef = Ref<SceneObject>;
+}  // namespace eng
 
 namespace game {
 
@@ -27,6 +31,14 @@ extern const Bilingual kSitDownPrompt;
 
 // The player drags, carries and straddles nobody and rides no bus.
 bool handsFree(const Character& player);
+
+// The index of `trigger` among `places` when its owner cell is free (-1),
+// else -1; only the places the owner list covers count.
+int freePlace(const std::vector<eng::ObjectRef>& places, const std::vector<int>& owners,
+              const eng::SceneObject* trigger);
+
+// `at` raised by `h` metres (lowered when negative), never below the ground.
+eng::Vector3 raised(eng::Vector3 at, float h);
 
 // Sitting down: the click, the walk stopped, crouch and (unless keepSleep)
 // sleep off, seated, and the animator bool `pose` on.

@@ -48,19 +48,6 @@ float distanceTo(const Character& p, const eng::SceneObject& o) {
   return eng::Vector3::distance(p.transform().position(), o.transform().position());
 }
 
-eng::Vector3 lifted(eng::Vector3 at, float h) {
-  at.y = std::max(0.0f, at.y + h);
-  return at;
-}
-
-// A pool's free entry that is the trigger, or -1.
-int freeEntry(const std::vector<eng::ObjectRef>& seats, const std::vector<int>& owners, const eng::SceneObject* o) {
-  const std::size_t n = std::min(seats.size(), owners.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (seats[i].get() == o && owners[i] == -1) return static_cast<int>(i);
-  return -1;
-}
-
 enum class Pool { library, council, sea };
 
 // Where the player sits on a pooled chair, by pool and chair name.
@@ -70,13 +57,13 @@ eng::Vector3 poolSeatPosition(Pool pool, const eng::SceneObject& seat) {
   switch (pool) {
     case Pool::library:
       if (name == "pianoChair") return t.position() + t.forward() * 0.2f + eng::Vector3::up() * 0.2f;
-      if (name == "chair01") return lifted(t.position() + t.forward() * 0.25f, -0.5f);
-      return lifted(t.position() + t.forward() * 0.3f, 0.1f);
+      if (name == "chair01") return raised(t.position() + t.forward() * 0.25f, -0.5f);
+      return raised(t.position() + t.forward() * 0.3f, 0.1f);
     case Pool::council:
-      if (name == "typingChair" || name == "chair01") return lifted(t.position() + t.forward() * 0.2f, 0.16f);
-      return lifted(t.position() + t.forward() * 0.3f, 0.1f);
+      if (name == "typingChair" || name == "chair01") return raised(t.position() + t.forward() * 0.2f, 0.16f);
+      return raised(t.position() + t.forward() * 0.3f, 0.1f);
     case Pool::sea:
-      return name == "loungeChair" ? lifted(t.position(), 0.2f) : t.position();
+      return name == "loungeChair" ? raised(t.position(), 0.2f) : t.position();
   }
   return t.position();
 }
@@ -227,6 +214,19 @@ RowOutcome seatAtSpot(ActionFrame& f, int k) {
 
 const Bilingual kSitDownPrompt{"(A)Sit down", "(A)坐下"};
 
+int freePlace(const std::vector<eng::ObjectRef>& places, const std::vector<int>& owners,
+              const eng::SceneObject* trigger) {
+  const std::size_t n = std::min(places.size(), owners.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (places[i].get() == trigger && owners[i] == -1) return static_cast<int>(i);
+  return -1;
+}
+
+eng::Vector3 raised(eng::Vector3 at, float h) {
+  at.y = std::max(0.0f, at.y + h);
+  return at;
+}
+
 void sitDown(Character& p, Main& m, const char* pose, bool keepSleep) {
   p.playSound(m.se22);
   if (eng::Animator* animator = playerAnimator(p)) {
@@ -253,7 +253,7 @@ RowOutcome pooledSeatsRow(ActionFrame& f) {
   for (Entry e : {Entry{Pool::library, pools->libChairs, pools->libChairsOwn},
                   Entry{Pool::council, pools->CouncilChairs, pools->CouncilChairsOwn},
                   Entry{Pool::sea, pools->SeaChairs, pools->SeaChairsOwn}}) {
-    const int i = freeEntry(e.seats, e.owners, trigger);
+    const int i = freePlace(e.seats, e.owners, trigger);
     if (i < 0) continue;
     p.showActionText1(tr(kSitDownPooled));
     if (f.main.buttonA()) {

@@ -1,7 +1,6 @@
 // Rows 50 to 53: the L key's own info sheet, the walk between home and the
 // school's spawn spot, the one-time zombie trap and the boys' restroom; and
 // the relief every toilet seat gives.
-#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -46,43 +45,32 @@ bool near(const Character& p, const eng::ObjectRef& spot) {
 // forward axis and lifted by `lift` (never below the ground).
 void placeAt(Character& p, const eng::SceneObject& place, float along, float lift) {
   const eng::Transform& t = place.transform();
-  eng::Vector3 at = t.position() + t.forward() * along;
-  at.y = std::max(0.0f, at.y + lift);
-  p.transform().setPositionAndRotation(at, t.rotation() * eng::Quaternion::euler(0, 180, 0));
+  p.transform().setPositionAndRotation(raised(t.position() + t.forward() * along, lift),
+                                       t.rotation() * eng::Quaternion::euler(0, 180, 0));
 }
 
 // The first free restroom place with this name, or -1.
 int freeRestroomPlace(const Main2& rooms, const eng::SceneObject* trigger, const char* name) {
-  if (!trigger || trigger->name() != name) return -1;
-  const std::size_t n = std::min(rooms.mensToilets.size(), rooms.mensToiletsOwn.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (rooms.mensToilets[i].get() == trigger && rooms.mensToiletsOwn[i] == -1) return static_cast<int>(i);
-  return -1;
+  return trigger && trigger->name() == name ? freePlace(rooms.mensToilets, rooms.mensToiletsOwn, trigger) : -1;
 }
 
-void stopForRestroom(Character& p) {
+void sitOnToilet(Character& p, Main& m, Main2& rooms, int place) {
+  rooms.mensToiletsOwn[static_cast<std::size_t>(place)] = p.no;
+  sitDown(p, m, "SitDown");
+  placeAt(p, *rooms.mensToilets[static_cast<std::size_t>(place)], -kSeatBack, kSeatLift);
+  if (p.urine > kReliefUrine) relieve(p, m);
+}
+
+// A urinal: a boy stands, a girl squats over it.
+void useUrinal(Character& p, Main& m, Main2& rooms, int place) {
+  rooms.mensToiletsOwn[static_cast<std::size_t>(place)] = p.no;
+  p.playSound(m.se22);
   if (eng::Animator* animator = playerAnimator(p)) {
     animator->setFloat("speed", 0);
     animator->setBool("Crouch", false);
     animator->setBool("Sleep", false);
   }
   p.isCrouch = false;
-}
-
-void sitOnToilet(Character& p, Main& m, Main2& rooms, int place) {
-  rooms.mensToiletsOwn[static_cast<std::size_t>(place)] = p.no;
-  p.playSound(m.se22);
-  stopForRestroom(p);
-  placeAt(p, *rooms.mensToilets[static_cast<std::size_t>(place)], -kSeatBack, kSeatLift);
-  if (eng::Animator* animator = playerAnimator(p)) animator->setBool("SitDown", true);
-  p.isSitdown = true;
-  if (p.urine > kReliefUrine) relieve(p, m);
-}
-
-void useUrinal(Character& p, Main& m, Main2& rooms, int place) {
-  rooms.mensToiletsOwn[static_cast<std::size_t>(place)] = p.no;
-  p.playSound(m.se22);
-  stopForRestroom(p);
   placeAt(p, *rooms.mensToilets[static_cast<std::size_t>(place)], kUrinalStep, kUrinalLift);
   if (p.sex == 1) {
     relieve(p, m);
