@@ -22,13 +22,16 @@ void logOnce(bool& logged, const char* text, int no) {
   eng::logWarning(std::string(text) + std::to_string(no));
 }
 
+bool outOfRangeLogged = false;
+bool emptyLogged = false;
+
 }  // namespace
 
+void forgetRosterMisses() { outOfRangeLogged = emptyLogged = false; }
+
 Character* rosterCharacter(int no) {
-  static bool outOfRangeLogged = false;
-  static bool emptyLogged = false;
   Character* c = Main::rosterCharacter(no);
-  if (c) return c;
+  if (c || no == -1) return c;  // -1 is nobody, asked for everywhere
   if (no < 0 || no >= static_cast<int>(Main::chcc.size()) || no >= static_cast<int>(Main::ch.size()))
     logOnce(outOfRangeLogged, "roster: no character numbered ", no);
   else

@@ -23,10 +23,13 @@ namespace game {
 class Character;
 
 // Roster entries by number, as Main::rosterCharacter gives them (nullptr for a
-// number outside Main::ch / Main::chcc or an empty entry). Each kind of miss is logged once per process (guards and
-// zombies are numbered past the 70 places of the saved arrays, so a caller may
-// well ask about them).
+// number outside Main::ch / Main::chcc or an empty entry). Each kind of miss
+// is logged once per game (guards and zombies are numbered past the 70
+// places of the saved arrays, so a caller may well ask about them); -1, the
+// number of nobody, is not a miss.
 Character* rosterCharacter(int no);
+// Each game's manager starts its own log of misses.
+void forgetRosterMisses();
 eng::SceneObject* rosterObject(int no);
 // Entry `no` of a per-character row of 70 (opinions and the saved arrays):
 // 0 for a number outside the row, logged once.

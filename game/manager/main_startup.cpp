@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/character/walk_support.h"
 #include "game/manager/main.h"
 #include "game/manager/reseed.h"
 #include "game/manager/scene_util.h"
@@ -163,6 +164,7 @@ void Main::onCreate() {
   UImode = 0;
   inBatterBox = false;
   inPrecra = false;
+  forgetRosterMisses();
   eng::logMessage("main awake finished");
 }
 

@@ -1,7 +1,7 @@
 // The priority table of the player's situations, in the game's order, and
 // the rows that belong to the handler itself: the constant hint line and the
-// R button's flight or jump. The other rows come with their situations and
-// answer notApplicable until then.
+// R button's flight or jump, and the rows shared by two situations. The
+// other rows live in their situations' own files.
 #include "game/player/action_rows.h"
 
 #include <array>
@@ -21,8 +21,6 @@ namespace game {
 namespace {
 
 constexpr float kLiftOff = 0.6f;  // metres the capsule jumps up when flight starts
-
-RowOutcome notWrittenYet(ActionFrame&) { return RowOutcome::notApplicable; }
 
 // The hint line's three parts (crouch, X, the rest) by language; each line
 // is put together once and kept, so the per-frame row builds no text.
@@ -110,7 +108,7 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     ridingRow,  //  2 riding a vehicle
     cardGameRow,    //  3 card game
     itemWindowRow,  //  4 item window
-    notWrittenYet,  //  5 locker window
+    lockerWindowRow,  //  5 locker window
     conversationRow,  //  6 conversation
     windowGatesRow,  //  7 window gates
     phoneRow,  //  8 phone
@@ -155,13 +153,13 @@ const std::array<ActionRow, kActionRowCount> kActionRows{
     draggingOrCarryingRow,  // 47 dragging or carrying
     vendingAndCountersRow,  // 48 vending machines and food counters
     getOffRow,  // 49 riding a bus or tram
-    notWrittenYet,  // 50 info key
-    notWrittenYet,  // 51 home and spawn point
-    notWrittenYet,  // 52 zombie spawn spot
-    notWrittenYet,  // 53 toilets
-    notWrittenYet,  // 54 seats
-    notWrittenYet,  // 55 manager spots
-    notWrittenYet,  // 56 free seat, locker, pose and crouch, items
+    infoKeyRow,  // 50 info key
+    homeAndSpawnRow,  // 51 home and spawn point
+    zombieTrapRow,  // 52 zombie spawn spot
+    toiletsRow,  // 53 toilets
+    pooledSeatsRow,  // 54 seats
+    managerSpotsRow,  // 55 manager spots
+    freeSeatOrRestRow,  // 56 free seat, locker, pose and crouch, items
 };
 
 }  // namespace game

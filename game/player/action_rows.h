@@ -5,9 +5,8 @@
 //   notApplicable  its trigger does not hold; the walk goes on
 //   goOn           it acted (or showed a prompt) and lets later rows act too
 //   endFrame       it took the frame; the handler returns
-// Rows are tried strictly in table order; a row that is not written yet
-// answers notApplicable. The order is the game's priority and never changes:
-// new behaviour goes into the row's own function.
+// Rows are tried strictly in table order. The order is the game's priority
+// and never changes: new behaviour goes into the row's own function.
 #include <array>
 
 namespace game {
@@ -85,6 +84,15 @@ RowOutcome photoBoothRow(ActionFrame& f);             // 30
 RowOutcome swingsRow(ActionFrame& f);                 // 31
 RowOutcome moneyRow(ActionFrame& f);                  // 32
 RowOutcome houseAndSchoolTriggersRow(ActionFrame& f);  // 33
+// The toilets, seats, beds, bath, locker and postures.
+RowOutcome lockerWindowRow(ActionFrame& f);    //  5
+RowOutcome infoKeyRow(ActionFrame& f);         // 50
+RowOutcome homeAndSpawnRow(ActionFrame& f);    // 51
+RowOutcome zombieTrapRow(ActionFrame& f);      // 52
+RowOutcome toiletsRow(ActionFrame& f);         // 53
+RowOutcome pooledSeatsRow(ActionFrame& f);     // 54
+RowOutcome managerSpotsRow(ActionFrame& f);    // 55
+RowOutcome freeSeatOrRestRow(ActionFrame& f);  // 56
 
 // Halves of shared rows, each in its situation's file.
 RowOutcome cartRow(ActionFrame& f);             // 34, first: the shopping cart

@@ -13,4 +13,8 @@ void reportMissingOnce(std::vector<std::string>& reported, std::string_view name
   eng::logWarning(std::string(before) + std::string(name) + std::string(after));
 }
 
+void reportMissingControl(std::vector<std::string>& reported, std::string_view name) {
+  reportMissingOnce(reported, name, "input: no on-screen control ", ", the gamepad alone answers");
+}
+
 }  // namespace game

@@ -13,4 +13,8 @@ namespace game {
 void reportMissingOnce(std::vector<std::string>& reported, std::string_view name, std::string_view before,
                        std::string_view after);
 
+// An on-screen control (a pad or stick of the manager) found missing, said
+// once per name into the manager's list, whichever reader meets it first.
+void reportMissingControl(std::vector<std::string>& reported, std::string_view name);
+
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/manager/main.h"
 #include "game/player/composite_format.h"
 #include "game/player/joypad.h"
+#include "game/player/missing_once.h"
 #include "game/player/player_support.h"
 
 namespace game {
@@ -50,11 +51,11 @@ void switchOn(const eng::ObjectRef& o) {
 
 eng::AudioSource* footstepSource(const Main& m) { return dynamic_cast<eng::AudioSource*>(m.audioSource2.get()); }
 
-void clearClick(Character& player, const eng::ObjectRef& pad, std::string_view name) {
+void clearClick(Main& m, const eng::ObjectRef& pad, std::string_view name) {
   if (auto* p = pad ? pad->getComponent<Joypad>() : nullptr)
     p->onClicked = false;
   else
-    reportPlayerMissing(player, name);
+    reportMissingControl(m.missingControls_, name);
 }
 
 }  // namespace
@@ -184,11 +185,11 @@ void Character::Player() {
 
   Player2();
 
-  clearClick(*this, m._joypadA, "_joypadA");
-  clearClick(*this, m._joypadB, "_joypadB");
-  clearClick(*this, m._joypadY, "_joypadY");
-  clearClick(*this, m._joypadL, "_joypadL");
-  clearClick(*this, m._joypadR, "_joypadR");
+  clearClick(m, m._joypadA, "_joypadA");
+  clearClick(m, m._joypadB, "_joypadB");
+  clearClick(m, m._joypadY, "_joypadY");
+  clearClick(m, m._joypadL, "_joypadL");
+  clearClick(m, m._joypadR, "_joypadR");
   if (wait) {
     if (eng::Animator* animator = playerAnimator(*this)) animator->setFloat("speed", 0);
     m.stopSound2();

@@ -34,7 +34,7 @@ template <class T>
 T* controlOf(const eng::ObjectRef& ref, const char* name, std::vector<std::string>& reported) {
   if (eng::SceneObject* o = ref.get())
     if (T* c = o->getComponent<T>()) return c;
-  reportMissingOnce(reported, name, "input: no on-screen control ", ", the gamepad alone answers");
+  reportMissingControl(reported, name);
   return nullptr;
 }
 

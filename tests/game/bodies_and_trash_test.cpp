@@ -211,11 +211,10 @@ TEST(BodiesAndTrash, TheShovelDigsAndAnOpenHoleIsOnlyFilled) {
   game::Main::English = true;
   eng::SceneObject* gravel = firstNamed(y, "gravel");
   ASSERT_TRUE(gravel);
-  eng::Transform* sandPile = gravel->transform().parent();
-  auto* pile = sandPile ? sandPile->gameObject().getComponent<game::suna>() : nullptr;
+  auto* pile = gravel->getComponent<game::suna>();
   ASSERT_TRUE(pile);
   y.player().triggerItemObj = gravel;
-  y.player().sunaObj = &sandPile->gameObject();
+  y.player().sunaObj = gravel;
   EXPECT_EQ(y.call(game::bodyTrashBasementRow, -1, 0, "A"), RowOutcome::notApplicable) << "no shovel in hand";
   y.hold("Shovel");
   eng::Animator* animator = y.animator();

@@ -82,6 +82,7 @@ TEST(PlayerTexts, TheHintLineFollowsLanguagePostureWeaponAndJumpSetting) {
 TEST(PlayerTexts, PromptLinesStartEveryFrameEmpty) {
   Hud h;
   ASSERT_TRUE(h.player && h.player->ActionText && h.player->ActionText1 && h.player->ActionText2);
+  h.player->transform().setPosition(game_test::kOpenGround);  // off the spawn spot, which offers the walk home
   h.player->showActionText("(X)Attack");
   h.player->showActionText1("(A)Sit down");
   h.player->showActionText2("(A)Get Off");

@@ -152,9 +152,12 @@ TEST(ManagerRecordTest, DefaultsOfANewManager) {
 // A scene with the manager and two characters, loaded from data like the game's.
 class ManagerSceneTest : public ::testing::Test {
  protected:
+  // Registered only where the game's own set-up has not run yet: adding a
+  // type again would drop the methods other subsystems extend it with.
   static void SetUpTestSuite() {
-    registerManagerComponents(eng::ComponentRegistry::instance());
-    registerCharacterComponents(eng::ComponentRegistry::instance());
+    eng::ComponentRegistry& registry = eng::ComponentRegistry::instance();
+    if (!registry.find("Main")) registerManagerComponents(registry);
+    if (!registry.find("Character")) registerCharacterComponents(registry);
   }
   void SetUp() override { saved_ = Statics::capture(); }
   void TearDown() override {
