@@ -16,6 +16,7 @@
 #include "game/manager/main.h"
 #include "game/manager/scene_util.h"
 #include "game/player/action_rows.h"
+#include "game/player/player_support.h"
 #include "game/ui/language_help.h"
 #include "game/world/chair.h"
 #include "game/world/tray.h"
@@ -38,8 +39,6 @@ constexpr float kVegetableScatter = 0.06f;
 constexpr int kMostLayerTurn = 89;  // whole degrees
 
 bool isVegetable(const std::string& name) { return name == "onion" || name == "pickle" || name == "tomatoe"; }
-bool named(const eng::ObjectRef& o, const char* name) { return o && o->name() == name; }
-
 void countIngredient(tray& t, const std::string& name) {
   if (name == "cheese")
     ++t.chease;
@@ -170,7 +169,7 @@ RowOutcome cafeIngredientsRow(ActionFrame& f) {
   const std::string& name = trigger->name();
   if (trigger->compareTag("CafeFood2")) {
     const bool emptyHands = !p.holdItem;
-    if (!emptyHands && !named(p.holdItem, "tray")) return RowOutcome::notApplicable;
+    if (!emptyHands && !isNamed(p.holdItem, "tray")) return RowOutcome::notApplicable;
     p.showActionText1(ingredientPrompt(name));
     if (m.buttonA()) {
       p.playSound(m.se22);

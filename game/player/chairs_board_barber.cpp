@@ -26,8 +26,6 @@ constexpr int kFirstSitDownBelow = 7000;  // of 0..9999: "SitDown", else "SitDow
 // The barber chair's seat, where the hairdresser's routine expects the customer.
 const eng::Vector3 kBarberSeat{-28.7f, 0.15f, 58.52f};
 
-bool named(const eng::ObjectRef& o, const char* name) { return o && o->name() == name; }
-
 // Seated: no walking, no crouch, the given sitting pose.
 void sitDown(Character& p, eng::Animator* animator, const char* pose) {
   if (animator) {
@@ -44,9 +42,9 @@ void sitDown(Character& p, eng::Animator* animator, const char* pose) {
 void sitOnOwnChair(Character& p, Main& m) {
   m.SetMissionComplete(kSeatMission);
   for (const char* bag : {"bag", "bag2", "bag3"}) {
-    if (named(p.holdItem, bag))
+    if (isNamed(p.holdItem, bag))
       putBagOnDesk(p, p.holdItem, p.isItemHave);
-    else if (named(p.holdItem2, bag))
+    else if (isNamed(p.holdItem2, bag))
       putBagOnDesk(p, p.holdItem2, p.isItemHave2);
   }
 }
@@ -54,7 +52,7 @@ void sitOnOwnChair(Character& p, Main& m) {
 RowOutcome takeChair(Character& p, Main& m, eng::Animator* animator) {
   eng::SceneObject* seat = p.pickupChair.get();
   chair* record = componentAt<chair>(seat);
-  if (p.pickupItem < 0 || !named(p.pickupItemObj, "Chair") || !record || record->reserveNo != -1 ||
+  if (p.pickupItem < 0 || !isNamed(p.pickupItemObj, "Chair") || !record || record->reserveNo != -1 ||
       inState(animator, {"SitDown"}))
     return RowOutcome::notApplicable;
   p.showActionText1(Main::English || Main::Spanish ? "(A)Sit Down" : "(A)坐下");
@@ -86,7 +84,7 @@ RowOutcome getOffBoard(Character& p, Main& m) {
 // The hairdresser on duty serves whoever sits here (the ticket decides).
 RowOutcome takeBarberChair(Character& p, Main& m, eng::Animator* animator) {
   eng::SceneObject* seat = p.pickupItemObj.get();
-  if (!named(p.pickupItemObj, "BarberChair") || m.barber != -1 || m.barber2 == -1 || inState(animator, {"SitDown"}))
+  if (!isNamed(p.pickupItemObj, "BarberChair") || m.barber != -1 || m.barber2 == -1 || inState(animator, {"SitDown"}))
     return RowOutcome::notApplicable;
   p.showActionText1(Main::English ? "(A)change hairStyle" : "(A)改变发型");
   if (!m.buttonA()) return RowOutcome::endFrame;

@@ -53,8 +53,6 @@ bool near(const Character& p, const eng::ObjectRef& o, float reach) { return o &
 
 const char* text(const char* english, const char* chinese) { return Main::English ? english : chinese; }
 
-bool named(const eng::ObjectRef& o, const char* name) { return o && o->name() == name; }
-
 void standOn(Character& p, const eng::SceneObject& station) {
   p.transform().setPositionAndRotation(station.transform().position(), station.transform().rotation());
 }
@@ -301,7 +299,7 @@ RowOutcome shopCounterRow(ActionFrame& f) {
 RowOutcome mountVehicleRow(ActionFrame& f) {
   Character& p = f.player;
   Main& m = f.main;
-  if (p.isMobile || p.isSki || p.isStraddle != -1 || named(p.holdItem, "cart")) return RowOutcome::notApplicable;
+  if (p.isMobile || p.isSki || p.isStraddle != -1 || isNamed(p.holdItem, "cart")) return RowOutcome::notApplicable;
   for (int n = 0; n < kVehicleKinds && n < static_cast<int>(p.mobiles.size()); ++n) {
     const eng::ObjectRef& vehicle = p.mobiles[static_cast<std::size_t>(n)];
     if (!near(p, vehicle, n < 2 ? 1.2f : 2.0f) || m.mobiles[static_cast<std::size_t>(n)] != -1) continue;
@@ -362,7 +360,7 @@ RowOutcome photoBoothRow(ActionFrame& f) {
     }
     return RowOutcome::endFrame;
   }
-  if (!named(p.pickupItemObj, "precra")) return RowOutcome::notApplicable;
+  if (!isNamed(p.pickupItemObj, "precra")) return RowOutcome::notApplicable;
   p.showActionText1(text("(A)use photo Booth", "(A)使用写真机"));
   if (m.buttonA()) {
     p.playSound(m.se22);
@@ -386,7 +384,7 @@ RowOutcome swingsRow(ActionFrame& f) {
     p.transform().setLocalPosition({0, s.seatDrop, 0});
   }
   for (const Swing& s : swings) {
-    if (s.on || !named(p.pickupItemObj, s.trigger)) continue;
+    if (s.on || !isNamed(p.pickupItemObj, s.trigger)) continue;
     p.showActionText1(text("(A)play on a swing", "(A)荡秋千"));
     if (m.buttonA()) {
       p.playSound(m.se22);

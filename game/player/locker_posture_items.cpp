@@ -32,8 +32,6 @@ const Bilingual kTakeBath{"(A)Take a bath", "(A)洗个澡"};
 const Bilingual kItemEquip{"(A)Item equip", "(A)物品装备"};
 const Bilingual kItemMenu{"(A)Item Menu", "(A)项目菜单"};
 
-bool holds(const eng::ObjectRef& o, const char* name) { return o && o->name() == name; }
-
 void setBools(eng::Animator* animator, std::initializer_list<const char*> names, bool on) {
   if (!animator) return;
   for (const char* name : names) animator->setBool(name, on);
@@ -101,7 +99,7 @@ void takePosture(Character& p, const Main& m) {
 
 // The held shield and the capsule follow the new posture.
 void fitPosture(Character& p) {
-  if (holds(p.holdItem, "shield")) {
+  if (isNamed(p.holdItem, "shield")) {
     eng::Transform& shield = p.holdItem->transform();
     if (p.isCrouch) {
       shield.setLocalPosition({-0.143f, 0.589f, 0.106f});
@@ -120,7 +118,7 @@ void fitPosture(Character& p) {
 
 void equipStowed(Character& p, Main& m) {
   p.playSound(m.se22);
-  if (holds(p.holdItem2, "Anbumask") || holds(p.holdItem2, "Anbumask2")) p.clearMurderNo(p.no);
+  if (isNamed(p.holdItem2, "Anbumask") || isNamed(p.holdItem2, "Anbumask2")) p.clearMurderNo(p.no);
   p.isItemHave = p.isItemHave2;
   p.holdItem = p.holdItem2;
   p.isItemHave2 = -1;

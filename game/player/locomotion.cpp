@@ -267,8 +267,6 @@ void getUp(Character& c, Main& m, eng::Animator* animator) {
     animator->crossFade("idle", 0);
 }
 
-bool holds(const eng::ObjectRef& o, std::string_view name) { return o && o->name() == name; }
-
 void walkHuman(Character& c, Main& m) {
   const float dt = frameTime();
   eng::Transform& self = c.transform();
@@ -280,8 +278,8 @@ void walkHuman(Character& c, Main& m) {
                                                 "idle -> SitDown2", "idle -> SitDown"});
   if (animator) {
     const bool free = !c.isSitdown && !c.isSleep && !c.isCrouch && !c.isSki;
-    if (free && inState(animator, {"idle"}) && holds(c.holdItem, "deckbrush")) animator->setBool("Sanity", true);
-    if (inState(animator, {"Sanity"}) && (c.isSitdown || c.isSleep || c.isSki || !holds(c.holdItem, "deckbrush")))
+    if (free && inState(animator, {"idle"}) && isNamed(c.holdItem, "deckbrush")) animator->setBool("Sanity", true);
+    if (inState(animator, {"Sanity"}) && (c.isSitdown || c.isSleep || c.isSki || !isNamed(c.holdItem, "deckbrush")))
       animator->setBool("Sanity", false);
   }
   const bool firstPerson = Main::vr == 1 || m.env1.Fps;
@@ -294,7 +292,7 @@ void walkHuman(Character& c, Main& m) {
       animator->setFloat("speed", 0);
     }
   } else {
-    if (m.inBatterBox && holds(c.holdItem, "Bat")) {
+    if (m.inBatterBox && isNamed(c.holdItem, "Bat")) {
       self.setRotation(eng::Quaternion::euler(0, -45, 0));
       if (controller) controller->move((eng::Vector3{1, 0, 1} * -c.ay - eng::Vector3{1, 0, -1} * c.ax) * (2 * dt));
       return;
@@ -318,12 +316,12 @@ void walkHuman(Character& c, Main& m) {
           animator->setFloat("speed", 0);
         }
         c.isCrouch = false;
-        c.speed *= holds(c.holdItem, "Broom") || holds(c.holdItem2, "Broom") ? 3.0f : 1.5f;
+        c.speed *= isNamed(c.holdItem, "Broom") || isNamed(c.holdItem2, "Broom") ? 3.0f : 1.5f;
         c.upspeed = 0;
       } else {
         const bool pistolGrip =
-            holds(c.holdItem, "Pistol") || holds(c.holdItem, "UZI") || holds(c.holdItem, "Revolver");
-        const bool gun = c.isAimWeapon() && !holds(c.holdItem, "bow");
+            isNamed(c.holdItem, "Pistol") || isNamed(c.holdItem, "UZI") || isNamed(c.holdItem, "Revolver");
+        const bool gun = c.isAimWeapon() && !isNamed(c.holdItem, "bow");
         if (animator) {
           animator->setBool("AimP", gun && pistolGrip);
           animator->setBool("Aim", gun && !pistolGrip);

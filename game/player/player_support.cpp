@@ -16,6 +16,8 @@ namespace game {
 
 float frameTime() { return eng::engineTime().deltaTime; }
 
+bool isNamed(const eng::SceneObject* o, std::string_view name) { return o && o->name() == name; }
+
 void reportPlayerMissing(Character& player, std::string_view name) {
   reportMissingOnce(player.playerMissing_, name, "player: no ", ", that step is skipped");
 }

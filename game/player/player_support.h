@@ -32,6 +32,10 @@ inline constexpr float kGroundRayLength = 10;
 inline constexpr float kGroundedBelow = 0.1f;
 inline constexpr std::uint32_t kGroundLayers = 1u << eng::kDefaultLayer;
 
+// Whether the object exists and carries this name.
+bool isNamed(const eng::SceneObject* o, std::string_view name);
+inline bool isNamed(const eng::ObjectRef& o, std::string_view name) { return isNamed(o.get(), name); }
+
 // The named scene reference of the player reported missing, once per name.
 void reportPlayerMissing(Character& player, std::string_view name);
 

@@ -187,8 +187,6 @@ RowOutcome skiBoard(Character& p, Main& m, eng::SceneObject& board) {
 
 }  // namespace
 
-bool isNamed(const eng::SceneObject* o, std::string_view name) { return o && o->name() == name; }
-
 int holderOf(const Character& player, const eng::SceneObject* o) {
   if (!o) return -1;
   for (const eng::Ref<Character>& ref : Main::chcc) {

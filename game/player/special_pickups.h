@@ -2,7 +2,6 @@
 // What the pick-up rows share: who else holds the object the pickup sensor
 // reports. The player may take a cart out of someone's hands, but never
 // picks up what another character holds: it can only steal it.
-#include <string_view>
 
 namespace eng {
 class SceneObject;
@@ -11,9 +10,6 @@ class SceneObject;
 namespace game {
 
 class Character;
-
-// `o` exists and has exactly that name.
-bool isNamed(const eng::SceneObject* o, std::string_view name);
 
 // The roster number of the first character of the roster, other than
 // `player` (entries gone skipped), that holds `o` in its hand or its stowed
